@@ -1,0 +1,60 @@
+// orvex-cli: the headless front end. Each command is one function; the table
+// below maps command names to them. Exit codes: 0 done, 1 an input or output
+// failed, 2 usage error.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "core/base/error.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: orvex-cli --help | --version\n"
+    "       orvex-cli new OUT.rvx\n"
+    "       orvex-cli dump IN.rvx\n"
+    "       orvex-cli set IN.rvx OUT.rvx KEY=VALUE...\n"
+    "       orvex-cli render [--design IN.rvx] [--size N] [--preview] [--transparent] OUT\n"
+    "       orvex-cli retouch IN OUT [--seed S] [--lines n] [--tolerance T] [--ink RRGGBB] OP...\n"
+    "\n"
+    "Commands:\n"
+    "  new      write the start-up design as a parameter file\n"
+    "  dump     print a design as JSON\n"
+    "  set      edit fields of a design through the window's rules\n"
+    "  render   render a design to .bmp (16-bit), .png or .jpg\n"
+    "  retouch  apply retouching operations to a seal bitmap\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::fputs(kUsage, stderr);
+        return orvex::cli::kExitUsage;
+    }
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h") {
+        std::fputs(kUsage, stdout);
+        return orvex::cli::kExitOk;
+    }
+    if (command == "--version") {
+        std::printf("Orvex %s\n", ORVEX_VERSION_TEXT);
+        return orvex::cli::kExitOk;
+    }
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    try {
+        for (const auto& entry : orvex::cli::commandTable())
+            if (command == entry.name) return entry.run(rest);
+    } catch (const orvex::cli::UsageError& e) {
+        std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
+        return orvex::cli::kExitUsage;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
+        return orvex::cli::kExitIo;
+    }
+    std::fprintf(stderr, "orvex-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+    return orvex::cli::kExitUsage;
+}

@@ -1,0 +1,162 @@
+#include "core/base/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/base/error.h"
+
+namespace orvex {
+
+std::string formatGeneral(double value, char decimalSeparator) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    if (value == 0.0) return "0";
+
+    // 15 significant digits, correctly rounded: d.dddddddddddddde±X
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    std::string s(buf);
+    bool negative = s[0] == '-';
+    if (negative) s.erase(0, 1);
+    size_t ePos = s.find('e');
+    int exp10 = std::atoi(s.c_str() + ePos + 1);  // value = d.ddd × 10^exp10
+    std::string digits;
+    for (size_t i = 0; i < ePos; ++i)
+        if (s[i] != '.') digits += s[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string out = negative ? "-" : "";
+    int pointPos = exp10 + 1;  // digits before the separator
+    if (pointPos > 15 || pointPos < -4) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += decimalSeparator;
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exp10);
+        return out;
+    }
+    if (pointPos <= 0) {
+        out += '0';
+        out += decimalSeparator;
+        out.append(static_cast<size_t>(-pointPos), '0');
+        out += digits;
+    } else if (static_cast<size_t>(pointPos) >= digits.size()) {
+        out += digits;
+        out.append(static_cast<size_t>(pointPos) - digits.size(), '0');
+    } else {
+        out += digits.substr(0, static_cast<size_t>(pointPos));
+        out += decimalSeparator;
+        out += digits.substr(static_cast<size_t>(pointPos));
+    }
+    return out;
+}
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+bool tryParseFloat(std::string_view text, char decimalSeparator, double& out) {
+    size_t i = 0, n = text.size();
+    while (i < n && isBlank(text[i])) ++i;
+    while (n > i && isBlank(text[n - 1])) --n;
+    std::string normal;  // the number rewritten with '.' for from_chars
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') normal += '-';
+        ++i;
+    }
+    size_t mantissaDigits = 0;
+    bool seenSeparator = false;
+    for (; i < n; ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            normal += c;
+            ++mantissaDigits;
+        } else if (c == decimalSeparator && !seenSeparator) {
+            seenSeparator = true;
+            normal += '.';
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        normal += 'e';
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) normal += text[i++];
+        size_t expDigits = 0;
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i, ++expDigits) normal += text[i];
+        if (expDigits == 0) return false;
+    }
+    if (i != n) return false;
+    if (!normal.empty() && normal.back() == '.') normal.pop_back();
+    if (normal.size() > 1 && normal[normal.size() - 1] == 'e') return false;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), v);
+    if (ec != std::errc() || ptr != normal.data() + normal.size()) {
+        // "1.e5" style: from_chars wants a digit after the point; retry without it.
+        std::string alt = normal;
+        size_t dot = alt.find(".e");
+        if (dot == std::string::npos) return false;
+        alt.erase(dot, 1);
+        auto r = std::from_chars(alt.data(), alt.data() + alt.size(), v);
+        if (r.ec != std::errc() || r.ptr != alt.data() + alt.size()) return false;
+    }
+    if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+double parseFloat(std::string_view text, char decimalSeparator) {
+    double v = 0;
+    if (!tryParseFloat(text, decimalSeparator, v))
+        throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    return v;
+}
+
+bool tryParseInt(std::string_view text, int32_t& out) {
+    size_t i = 0, n = text.size();
+    while (i < n && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i < n && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == n) return false;
+    int64_t v = 0;
+    for (; i < n; ++i) {
+        char c = text[i];
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return false;
+        v = v * base + d;
+        if (v > 0x100000000LL) return false;
+    }
+    if (negative) v = -v;
+    // Hexadecimal spellings of the full 32-bit range wrap as the Windows reader does.
+    if (base == 16 && v > 0x7FFFFFFFLL && v <= 0xFFFFFFFFLL) v -= 0x100000000LL;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t parseInt(std::string_view text) {
+    int32_t v = 0;
+    if (!tryParseInt(text, v))
+        throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    return v;
+}
+
+}  // namespace orvex

@@ -1,0 +1,108 @@
+#include "core/raster/bitmap.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/base/error.h"
+
+namespace orvex::raster {
+
+namespace {
+void checkSize(int width, int height) {
+    if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        int64_t(width) * height > kMaxBitmapPixels)
+        throw Error("Bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
+                    " is out of range");
+}
+}  // namespace
+
+Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format) { resize(width, height); }
+
+void Bitmap::resize(int width, int height) {
+    checkSize(width, height);
+    width_ = width;
+    height_ = height;
+    data_.assign(static_cast<size_t>(width) * height * bytesPerPixel(format_), 0);
+    fillWhite();
+}
+
+uint32_t Bitmap::encode(PixelFormat format, TColor color) {
+    TColor c = colorToRgb(color);
+    switch (format) {
+        case PixelFormat::Mono1: return c == clWhite ? 0xFF : 0x00;
+        case PixelFormat::Rgb555: return to555(c);
+        case PixelFormat::Rgb32: return static_cast<uint32_t>(c);
+    }
+    return 0;
+}
+
+TColor Bitmap::decode(PixelFormat format, uint32_t raw) {
+    switch (format) {
+        case PixelFormat::Mono1: return raw ? clWhite : clBlack;
+        case PixelFormat::Rgb555: return from555(static_cast<uint16_t>(raw));
+        case PixelFormat::Rgb32: return static_cast<TColor>(raw & 0x00FFFFFFu);
+    }
+    return clBlack;
+}
+
+uint32_t Bitmap::raw(int x, int y) const {
+    switch (format_) {
+        case PixelFormat::Mono1: return row8(y)[x];
+        case PixelFormat::Rgb555: return row16(y)[x];
+        case PixelFormat::Rgb32: return row32(y)[x];
+    }
+    return 0;
+}
+
+void Bitmap::setRaw(int x, int y, uint32_t value) {
+    switch (format_) {
+        case PixelFormat::Mono1: row8(y)[x] = static_cast<uint8_t>(value); break;
+        case PixelFormat::Rgb555: row16(y)[x] = static_cast<uint16_t>(value); break;
+        case PixelFormat::Rgb32: row32(y)[x] = value; break;
+    }
+}
+
+TColor Bitmap::pixel(int x, int y) const {
+    if (!contains(x, y)) return -1;
+    return decode(raw(x, y));
+}
+
+void Bitmap::setPixel(int x, int y, TColor color) {
+    if (!contains(x, y)) return;
+    setRaw(x, y, encode(color));
+}
+
+void Bitmap::fill(TColor color) {
+    uint32_t v = encode(color);
+    switch (format_) {
+        case PixelFormat::Mono1: std::fill(data_.begin(), data_.end(), static_cast<uint8_t>(v)); break;
+        case PixelFormat::Rgb555: {
+            auto* p = reinterpret_cast<uint16_t*>(data_.data());
+            std::fill(p, p + static_cast<size_t>(width_) * height_, static_cast<uint16_t>(v));
+            break;
+        }
+        case PixelFormat::Rgb32: {
+            auto* p = reinterpret_cast<uint32_t*>(data_.data());
+            std::fill(p, p + static_cast<size_t>(width_) * height_, v);
+            break;
+        }
+    }
+}
+
+Bitmap Bitmap::converted(PixelFormat format) const {
+    Bitmap out(width_, height_, format);
+    if (format == format_) {
+        out.data_ = data_;
+        return out;
+    }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) out.setRaw(x, y, out.encode(decode(raw(x, y))));
+    return out;
+}
+
+void Bitmap::setFormat(PixelFormat format) {
+    if (format == format_) return;
+    *this = converted(format);
+}
+
+}  // namespace orvex::raster
