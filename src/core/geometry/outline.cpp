@@ -1,0 +1,83 @@
+#include "core/geometry/outline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orvex::geometry {
+
+using model::TOutline;
+
+void buildRegularPolygon(TOutline& outline, int startIndex) {
+    const int n = std::clamp(outline.polygonCornerCount, 1, model::kMaxSegments);
+    const double r = outline.outlineRadius;
+    auto vertex = [&](int j, double& x, double& y) {
+        double a = j * 2.0 * std::numbers::pi / n - std::numbers::pi / 2.0;
+        x = r * std::cos(a);
+        y = r * std::sin(a);
+    };
+    for (int i = 0; i < n; ++i) {
+        auto& s = outline.outlineSegments[static_cast<size_t>(i) + 1];
+        vertex(i - startIndex, s.x1, s.y1);
+        vertex(i - startIndex + 1, s.x2, s.y2);
+    }
+    outline.segmentCount = n;
+}
+
+void buildRectangle(TOutline& outline) {
+    const double a = outline.outlineRadiusX, b = outline.outlineRadiusY;
+    auto& seg = outline.outlineSegments;
+    seg[1] = {-a, -b, a, -b};
+    seg[2] = {a, -b, a, b};
+    seg[3] = {a, b, -a, b};
+    seg[4] = {-a, b, -a, -b};
+    outline.segmentCount = 4;
+}
+
+bool outlineReady(const TOutline& o) {
+    if (o.outlineSet == 0 && o.outlineKind > model::kOutlinePolyline) return false;
+    if (o.outlineKind == model::kOutlinePolyline &&
+        ((o.polylineDrawing == 1 && o.segmentCount == 1) || o.segmentCount == 0))
+        return false;
+    return true;
+}
+
+double freeRadius(const TOutline& o, double current) {
+    switch (o.outlineKind) {
+        case model::kOutlineCircle: return o.outlineRadius;
+        case model::kOutlineEllipse:
+            return o.outlineRadiusX >= o.outlineRadiusY ? o.outlineRadiusY : o.outlineRadiusX;
+        case model::kOutlinePolyline:
+        case model::kOutlinePolygon:
+        case model::kOutlineRectangle: break;
+        default: return current;
+    }
+    const int n = std::clamp(o.segmentCount, 0, model::kMaxSegments);
+    double m = -1;
+    for (int k = 1; k <= n; ++k) {
+        const auto& s = o.outlineSegments[static_cast<size_t>(k)];
+        const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (!(len > 1e-9)) {
+            // A zero-length segment has no direction to sample along; it still
+            // is a point of the outline.
+            const double d = s.x1 * s.x1 + s.y1 * s.y1;
+            if (std::isfinite(d) && (m == -1 || d < m)) m = d;
+            continue;
+        }
+        // Samples every 0.01 mm from 0.01 after the start, up to the first one
+        // within 0.01 of the end (at least one sample, as a repeat loop takes).
+        // The count is bounded so a corrupt file cannot keep us here for ages.
+        double t = 0;
+        long guard = 0;
+        do {
+            t += 0.01;
+            const double px = s.x1 + dx * t / len, py = s.y1 + dy * t / len;
+            const double d = px * px + py * py;
+            if (m == -1 || d < m) m = d;
+        } while (t + 0.01 < len && ++guard < 20000000);
+    }
+    return m < 0 ? current : std::sqrt(m);
+}
+
+}  // namespace orvex::geometry

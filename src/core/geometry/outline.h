@@ -1,0 +1,40 @@
+// The seal outline: building the segment lists of the regular polygon and the
+// rectangle, the test that an outline is complete enough to draw, and the free
+// radius inside it.
+#pragma once
+
+#include "core/model/design.h"
+
+namespace orvex::geometry {
+
+// Start index of a polygon fixed by a click on the thumbnail (N div 2): the
+// list starts at or just left of the bottom vertex and runs over the top.
+inline int clickStartIndex(int cornerCount) { return cornerCount / 2; }
+// Start index after the radius is typed: the list starts at the top vertex.
+constexpr int kTypedStartIndex = 0;
+
+// Segment i + 1 runs from vertex (i - s) to vertex (i - s + 1), vertex j at
+// angle j * 2pi / N - pi/2 on the circle of outlineRadius; segmentCount := N.
+// N is taken from polygonCornerCount and limited to 1..1000 segments.
+void buildRegularPolygon(model::TOutline& outline, int startIndex);
+
+// Four segments clockwise from the top-left corner (±outlineRadiusX, ±outlineRadiusY).
+void buildRectangle(model::TOutline& outline);
+
+// False while a kind 2..5 outline is not placed, or a polyline has no finished
+// segment. The actions that draw report "Установите форму!" then.
+bool outlineReady(const model::TOutline& outline);
+inline constexpr const char* kOutlineNotReadyMessage = "Установите форму!";
+
+// Distance from the centre to the nearest point of the outline: the smaller
+// semi-axis for circle and ellipse, the nearest 0.01 mm sample of the segment
+// list otherwise. Kind 0 returns `current` unchanged. Segments of zero length
+// are skipped.
+double freeRadius(const model::TOutline& outline, double current);
+
+// Writes design.innerRadius from the outline.
+inline void getradius(model::TSealDesign& design) {
+    design.innerRadius = freeRadius(design.outline, design.innerRadius);
+}
+
+}  // namespace orvex::geometry

@@ -1,0 +1,53 @@
+#include "core/text/styled_text.h"
+
+namespace orvex::text {
+
+void StyledText::setPlain(std::u32string text, const CharStyle& style) {
+    text_ = std::move(text);
+    styles_.assign(text_.size(), style);
+}
+
+void StyledText::append(std::u32string_view text, const CharStyle& style) {
+    text_.append(text);
+    styles_.insert(styles_.end(), text.size(), style);
+}
+
+int StyledText::paragraphCount() const {
+    if (text_.empty()) return 0;
+    int count = 1;
+    for (size_t i = 0; i < text_.size(); ++i)
+        if (text_[i] == U'\n' && i + 1 < text_.size()) ++count;
+    return count;
+}
+
+void StyledText::paragraphRange(int k, int& begin, int& end) const {
+    begin = end = 0;
+    int current = 1;
+    size_t start = 0;
+    for (size_t i = 0; i <= text_.size(); ++i) {
+        if (i == text_.size() || text_[i] == U'\n') {
+            if (current == k) {
+                begin = static_cast<int>(start);
+                end = static_cast<int>(i);
+                return;
+            }
+            ++current;
+            start = i + 1;
+        }
+    }
+    begin = end = static_cast<int>(text_.size());
+}
+
+std::vector<StyleRun> StyledText::runs() const {
+    std::vector<StyleRun> out;
+    for (size_t i = 0; i < styles_.size(); ++i) {
+        if (!out.empty() && out.back().style == styles_[i]) {
+            ++out.back().length;
+        } else {
+            out.push_back({static_cast<int>(i), 1, styles_[i]});
+        }
+    }
+    return out;
+}
+
+}  // namespace orvex::text

@@ -1,0 +1,68 @@
+// Styled text as the ring and center editors hold it: Unicode characters in
+// paragraphs (separated by '\n'), each character with its own font name,
+// charset, size in points, style flags and colour. The typing style is what an
+// empty editor gives the next character typed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/color.h"
+
+namespace orvex::text {
+
+struct CharStyle {
+    std::string fontName = "Arial";
+    uint8_t charset = 1;  // DEFAULT_CHARSET; 204 Cyrillic, 2 symbol
+    double sizePt = 15.0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    TColor color = clBlack;  // 0 stands for the seal's ink colour when drawn
+
+    bool operator==(const CharStyle&) const = default;
+};
+
+// A stretch of characters sharing one style: [start, start + length).
+struct StyleRun {
+    int start = 0;
+    int length = 0;
+    CharStyle style;
+};
+
+class StyledText {
+public:
+    StyledText() = default;
+    explicit StyledText(CharStyle typing) : typingStyle_(std::move(typing)) {}
+
+    const std::u32string& text() const { return text_; }
+    const std::vector<CharStyle>& styles() const { return styles_; }
+    const CharStyle& typingStyle() const { return typingStyle_; }
+    void setTypingStyle(CharStyle style) { typingStyle_ = std::move(style); }
+    bool empty() const { return text_.empty(); }
+
+    // Replaces the whole content with plain text in one style.
+    void setPlain(std::u32string text, const CharStyle& style);
+    // Appends characters in a style (paragraph breaks are '\n').
+    void append(std::u32string_view text, const CharStyle& style);
+
+    // Paragraphs of the text: an empty text has none; "a\nb" has two; a
+    // trailing '\n' does not open another paragraph.
+    int paragraphCount() const;
+    // Character range [begin, end) of paragraph k (1-based), without its break.
+    void paragraphRange(int k, int& begin, int& end) const;
+
+    // The styles grouped into runs of equal style, in text order.
+    std::vector<StyleRun> runs() const;
+
+    bool operator==(const StyledText&) const = default;
+
+private:
+    std::u32string text_;
+    std::vector<CharStyle> styles_;  // one per character of text_
+    CharStyle typingStyle_;
+};
+
+}  // namespace orvex::text
