@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/args.h"
 #include "cli/commands.h"
 #include "core/base/error.h"
 
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
     } catch (const orvex::cli::UsageError& e) {
         std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
         return orvex::cli::kExitUsage;
+    } catch (const orvex::cli::FileError& e) {
+        std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
+        return orvex::cli::kExitIo;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
         return orvex::cli::kExitIo;

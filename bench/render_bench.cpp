@@ -1,0 +1,62 @@
+// Render speed: the live preview must re-render within a frame and a full
+// seal well under a second. Targets on the 2-core reference machine:
+// start-up design 140 px preview <= 0.5 ms, 2800 px <= 25 ms; a 1.5 mm border
+// of 40 triangles at 2800 px <= 120 ms on the circle and on a hexagon.
+#include <benchmark/benchmark.h>
+
+#include "core/geometry/outline.h"
+#include "core/model/startup_design.h"
+#include "core/render/renderer.h"
+
+namespace {
+
+using namespace orvex;
+
+void renderDesign(benchmark::State& state, model::TSealDesign design, int size, int value) {
+    render::Renderer renderer(design);
+    raster::Bitmap target(size, size, value ? raster::PixelFormat::Rgb555 : raster::PixelFormat::Rgb32);
+    for (auto _ : state) {
+        renderer.preview(target, value);
+        benchmark::DoNotOptimize(target.row8(0));
+    }
+}
+
+model::TSealDesign pictureBorder(bool hexagon) {
+    model::TSealDesign d = model::makeStartupDesign();
+    d.border.pictureBorder = 1;  // 1.5 mm, 40 triangles
+    if (hexagon) {
+        d.outline.outlineKind = model::kOutlinePolygon;
+        d.outline.polygonCornerCount = 6;
+        geometry::buildRegularPolygon(d.outline, geometry::clickStartIndex(6));
+    }
+    return d;
+}
+
+void BM_StartupPreview140(benchmark::State& state) { renderDesign(state, model::makeStartupDesign(), 140, 0); }
+void BM_StartupFull2800(benchmark::State& state) { renderDesign(state, model::makeStartupDesign(), 2800, 1); }
+void BM_PictureBorderCircle2800(benchmark::State& state) { renderDesign(state, pictureBorder(false), 2800, 1); }
+void BM_PictureBorderHexagon2800(benchmark::State& state) { renderDesign(state, pictureBorder(true), 2800, 1); }
+
+}  // namespace
+
+BENCHMARK(BM_StartupPreview140)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartupFull2800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureBorderCircle2800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureBorderHexagon2800)->Unit(benchmark::kMillisecond);
+
+namespace {
+void BM_StartupNoPicture2800(benchmark::State& state) {
+    model::TSealDesign d = model::makeStartupDesign();
+    d.centerPictures[1].enabled = 0;
+    renderDesign(state, d, 2800, 1);
+}
+void BM_FillWhite2800(benchmark::State& state) {
+    raster::Bitmap target(2800, 2800, raster::PixelFormat::Rgb555);
+    for (auto _ : state) {
+        target.fillWhite();
+        benchmark::DoNotOptimize(target.row8(0));
+    }
+}
+}  // namespace
+BENCHMARK(BM_StartupNoPicture2800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillWhite2800)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,40 @@
+// Reading command-line words: options with values, numbers in C notation
+// whatever the locale, and errors that name the file they concern.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/model/design.h"
+
+namespace orvex::cli {
+
+// An input that could not be read or an output that could not be written;
+// the message is "FILE: reason" and the exit status 1.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& file, const std::string& reason) : std::runtime_error(file + ": " + reason) {}
+};
+
+inline bool isOption(const std::string& a) { return a.size() > 1 && a[0] == '-' && a[1] == '-'; }
+
+class ArgReader {
+public:
+    explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
+    bool more() const { return pos_ < args_.size(); }
+    std::string next() { return args_[pos_++]; }
+    // The word after an option; a usage error when it is missing.
+    std::string value(const std::string& option);
+    // An integer option within [lo, hi].
+    int intValue(const std::string& option, int lo, int hi);
+
+private:
+    const std::vector<std::string>& args_;
+    size_t pos_ = 0;
+};
+
+// The design in a parameter file, or the start-up design when path is empty.
+model::TSealDesign loadDesignOrStartup(const std::string& path);
+
+}  // namespace orvex::cli

@@ -1,0 +1,71 @@
+// orvex-cli render: renders a design the way "Создать" does and writes the
+// picture by its extension.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "core/io/picture_export.h"
+#include "core/io/startup_picture.h"
+#include "core/render/renderer.h"
+
+namespace orvex::cli {
+
+namespace {
+
+// Progress on stderr, one line rewritten in place, only for a terminal.
+class TerminalProgress : public render::ProgressSink {
+public:
+    void progress(std::string_view caption, int percent) override {
+        std::fprintf(stderr, "\r%s\033[K", render::progressText(caption, percent).c_str());
+        shown_ = true;
+    }
+    void clear() override {
+        if (shown_) std::fputs("\r\033[K", stderr);
+        shown_ = false;
+    }
+
+private:
+    bool shown_ = false;
+};
+
+constexpr int kMaxRenderSize = 10000;
+
+}  // namespace
+
+int runRender(const std::vector<std::string>& args) {
+    ArgReader in(args);
+    std::string designPath, out;
+    int size = 1000;
+    bool previewMode = false, transparent = false;
+    while (in.more()) {
+        const std::string a = in.next();
+        if (a == "--design") designPath = in.value(a);
+        else if (a == "--size") size = in.intValue(a, 1, kMaxRenderSize);
+        else if (a == "--preview") previewMode = true;
+        else if (a == "--transparent") transparent = true;
+        else if (isOption(a)) throw UsageError("unknown option " + a);
+        else if (out.empty()) out = a;
+        else throw UsageError("more than one output file: " + a);
+    }
+    if (out.empty()) throw UsageError("missing output file");
+    const io::PictureKind kind = io::pictureKindOf(out);
+    if (kind == io::PictureKind::Unknown) throw UsageError("output must end in .bmp, .png or .jpg: " + out);
+    if (transparent && kind != io::PictureKind::Png) throw UsageError("--transparent needs a .png output");
+
+    model::TSealDesign design = loadDesignOrStartup(designPath);
+    TerminalProgress terminal;
+    render::Renderer renderer(design, isatty(fileno(stderr)) ? &terminal : nullptr);
+    // The seal bitmap is 16 bits per pixel; the preview window draws in 32.
+    raster::Bitmap target(size, size, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555);
+    renderer.preview(target, previewMode ? 0 : 1);
+    try {
+        io::savePicture(out, target, transparent);
+    } catch (const std::exception& e) {
+        throw FileError(out, e.what());
+    }
+    return kExitOk;
+}
+
+}  // namespace orvex::cli

@@ -1,0 +1,52 @@
+// Windows BMP files in and out: the seal picture is exported as a .bmp, and
+// logos and backgrounds are imported from whatever BMP variant users have.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/raster/bitmap.h"
+
+namespace orvex::raster {
+
+// Largest picture the reader accepts. Tighter than Bitmap's own limit: 2^26
+// pixels are 256 MB in memory, far beyond any seal, so a header claiming more
+// is taken as damage rather than honoured.
+constexpr int kMaxBmpSide = 32768;
+constexpr int64_t kMaxBmpPixels = int64_t(1) << 26;
+// Files larger than this are refused before any of it is read.
+constexpr uint64_t kMaxBmpFileBytes = uint64_t(512) << 20;
+
+// Decodes a whole BMP file held in memory into an Rgb32 bitmap.
+// Reads OS/2 v1/v2 and Windows 40/52/56/108/124-byte headers; 1, 2, 4, 8, 16,
+// 24 and 32 bits per pixel; bit-field masks; RLE4 and RLE8. Alpha is ignored.
+// Palette indexes past the colour table read as black. Pixels an RLE stream
+// never writes take the colour of palette entry 0.
+// Throws orvex::Error: "Bitmap image is not valid: ..." for damaged data,
+// "Bitmap image is not supported: ..." for JPEG/PNG/OS/2-only/64-bit content,
+// "Bitmap image is too large: ..." beyond kMaxBmpSide / kMaxBmpPixels.
+Bitmap decodeBmp(const uint8_t* data, size_t size);
+inline Bitmap decodeBmp(const std::vector<uint8_t>& bytes) { return decodeBmp(bytes.data(), bytes.size()); }
+
+// Encodes the way Windows saves bitmaps: file header, 40-byte info header,
+// uncompressed bottom-up rows padded to 4 bytes. bitsPerPixel is
+//   1  - two-entry table (0 black, 1 white); white pixels are 1, all others 0;
+//   16 - 5-5-5 words with no masks (Rgb555 bitmaps are copied word for word);
+//   24 - blue, green, red bytes.
+// Throws orvex::Error for other depths and for an empty bitmap.
+std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel);
+
+// Reads and decodes a file. Throws orvex::IoError("File not found") when the
+// path does not exist, other IoErrors when it cannot be read, and
+// orvex::Error for files over kMaxBmpFileBytes or with bad content.
+Bitmap loadBmpFile(const std::string& path);
+
+// Encodes and writes atomically: the bytes go to a temporary file beside the
+// target, which then replaces the target by rename. On failure the temporary
+// file is removed, an existing target is left as it was, and orvex::IoError is
+// thrown (orvex::Error if the bitmap cannot be encoded; nothing is written then).
+void saveBmpFile(const std::string& path, const Bitmap& bitmap, int bitsPerPixel);
+
+}  // namespace orvex::raster

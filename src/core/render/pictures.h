@@ -1,0 +1,27 @@
+// Pictures as the seal uses them: one-colour masks made from loaded pictures
+// by a darkness threshold.
+#pragma once
+
+#include "core/raster/bitmap.h"
+
+namespace orvex::render {
+
+// A mask of the picture's size: a pixel whose darkest channel is at or below
+// the threshold becomes `colour`, every other pixel white.
+raster::Bitmap uncolor(const raster::Bitmap& picture, int threshold, TColor colour,
+                       raster::PixelFormat format = raster::PixelFormat::Mono1);
+
+// Paints `colour` on the target wherever the mask is not white, with the
+// mask's top-left at (x, y); the mask's white leaves the target as it was.
+void paintMask(const raster::Bitmap& mask, raster::Bitmap& target, int x, int y, TColor colour);
+
+// The mask stretched to w x h (black-on-white: a target pixel is ink when any
+// source pixel falling on it is ink; enlarging repeats pixels) and painted in
+// `colour` with its top-left at (x, y). Same pixels as stretching the mask
+// into a w x h bitmap and painting that, without the intermediate bitmap:
+// it works on runs of ink, so a 2000 px emblem costs little more than the
+// ink it lays down.
+void paintStretchedMask(const raster::Bitmap& mask, int w, int h, raster::Bitmap& target, int x, int y,
+                        TColor colour);
+
+}  // namespace orvex::render

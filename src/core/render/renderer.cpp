@@ -1,0 +1,89 @@
+#include "core/render/renderer.h"
+
+#include <algorithm>
+
+#include "core/geometry/outline.h"
+
+namespace orvex::render {
+
+namespace {
+
+// Puts segmentCount back however the render ends, a failing stage included.
+class SegmentCountGuard {
+public:
+    explicit SegmentCountGuard(model::TOutline& outline) : outline_(outline), saved_(outline.segmentCount) {}
+    ~SegmentCountGuard() { outline_.segmentCount = saved_; }
+    SegmentCountGuard(const SegmentCountGuard&) = delete;
+    SegmentCountGuard& operator=(const SegmentCountGuard&) = delete;
+
+private:
+    model::TOutline& outline_;
+    int32_t saved_;
+};
+
+// Clears the status text when the render ends, however it ends.
+class ProgressClear {
+public:
+    explicit ProgressClear(ProgressSink* sink) : sink_(sink) {}
+    ~ProgressClear() {
+        if (sink_) sink_->clear();
+    }
+    ProgressClear(const ProgressClear&) = delete;
+    ProgressClear& operator=(const ProgressClear&) = delete;
+
+private:
+    ProgressSink* sink_;
+};
+
+}  // namespace
+
+Renderer::Renderer(model::TSealDesign& design, ProgressSink* progress) : design_(design), progress_(progress) {}
+
+void Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
+    model::TSealDesign& d = design_;
+    model::TOutline& outline = d.outline;
+    ctx_.lastGlyphFont = "noname";
+
+    if (!geometry::outlineReady(outline)) return;
+    if (value == 0 && !previewVisible) return;
+
+    SegmentCountGuard keepSegmentCount(outline);
+    target.fillWhite();
+    if (outline.segmentCount == 0 && outline.outlineKind != model::kOutlineEllipse &&
+        outline.outlineKind != model::kOutlineCircle)
+        return;
+    if (outline.polylineOpenSegment == 1) outline.segmentCount -= 1;  // the segment under the mouse
+
+    ctx_.imageCenterX = target.width() / 2;
+    ctx_.imageCenterY = target.height() / 2;
+    ctx_.imageMinSide = std::min(target.width(), target.height());
+
+    const model::TBorder& border = d.border;
+    const double firstWidth = border.pictureBorder ? border.pictureBorderThickness : border.borderLine1Thickness;
+    ctx_.runningRadius = 0.0;
+    d.renderFull = value == 1 ? 1 : 0;
+    geometry::getradius(d);
+    if (value == 1) sealCreated_ = true;
+
+    ProgressClear clearAtEnd(progress_);
+    ctx_.stageCaption = "Наложение рамки: ";
+    ctx_.radiusLimit = kNoRadiusLimit;
+    lineit(border.pictureBorderImage, border.pictureBorderCount, firstWidth, border.borderLine2Thickness, 0.0,
+           border.borderGap, target, border.borderColor, border.pictureBorder != 0, border.pictureRingSettings(),
+           false);
+    putalllines(target);
+
+    ctx_.stageCaption = "Наложение линии обвода: ";
+    if (ctx_.runningRadius < ctx_.radiusLimit)
+        lineit(border.pictureBorderImage, border.pictureBorderCount, d.outlineLineThickness, 0.0,
+               ctx_.runningRadius, 0.0, target, d.centerPictures[1].color, false, border.pictureRingSettings(),
+               false);
+    // The outline line takes no room from the center: give its width back.
+    ctx_.runningRadius -= d.outlineLineThickness;
+
+    ctx_.stageCaption = "Наложение центральных рисунков: ";
+    if (ctx_.runningRadius < ctx_.radiusLimit) putpicture(target);
+    if (ctx_.runningRadius < ctx_.radiusLimit) putcenlines(target);
+}
+
+}  // namespace orvex::render

@@ -1,0 +1,91 @@
+// The render engine: `preview` turns the design into pixels, stage by stage
+// (border, ring lines, outline line, center pictures, center text), each stage
+// moving the running radius inward. One Renderer serves one design for the
+// program's life and keeps its scratch lists and images between renders, so a
+// render allocates nothing per cell or per pixel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry/path.h"
+#include "core/model/design.h"
+#include "core/raster/bitmap.h"
+#include "core/render/progress.h"
+
+namespace orvex::render {
+
+// What `preview` sets up for the stages and what they hand on to each other.
+struct RenderContext {
+    int32_t imageCenterX = 0, imageCenterY = 0;  // target width div 2, height div 2
+    int32_t imageMinSide = 0;                    // pixels spanned by formSizeMm
+    double runningRadius = 0;                    // mm already used inwards
+    double radiusLimit = 2147483647.0;           // mm of room inside the outline
+    std::string stageCaption;
+    std::string lastGlyphFont = "noname";
+};
+
+constexpr double kNoRadiusLimit = 2147483647.0;
+
+class Renderer {
+public:
+    explicit Renderer(model::TSealDesign& design, ProgressSink* progress = nullptr);
+
+    void setProgressSink(ProgressSink* progress) { progress_ = progress; }
+
+    // Renders into target (its size is kept). value 0: the preview window,
+    // drawn only while previewVisible; value 1: the full-resolution seal
+    // bitmap, with progress, and marks the seal as created.
+    void preview(raster::Bitmap& target, int value, bool previewVisible = true);
+
+    bool sealCreated() const { return sealCreated_; }
+    const RenderContext& context() const { return ctx_; }
+    RenderContext& context() { return ctx_; }
+    model::TSealDesign& design() { return design_; }
+
+    // One band along the outline: one or two lines with a gap, or a ring of
+    // pictures. See the stage descriptions in lineit.cpp.
+    void lineit(const raster::Bitmap& picture, int32_t pictureCount, double firstWidth, double secondWidth,
+                double startOffset, double gap, raster::Bitmap& target, TColor colour, bool usePictures,
+                const model::TPictureRingSettings& settings, bool noAdvance);
+
+    // Stages with their own files.
+    void putalllines(raster::Bitmap& target);
+    void putpicture(raster::Bitmap& target);
+    void putcenlines(raster::Bitmap& target);
+
+private:
+    friend class LineitAccess;
+
+    int32_t px(double mm) const;  // lineit's own scale: 2 * min(cx, cy) pixels per formSizeMm
+    void measureRoomInside();
+    void lineRingsOnSegments(double firstWidth, double secondWidth, double startOffset, double gap,
+                             raster::Bitmap& target, TColor colour, bool uniform);
+    void lineRingsOnEllipse(double firstWidth, double secondWidth, double startOffset, double gap,
+                            raster::Bitmap& target, TColor colour);
+    void pictureRingOnSegments(const raster::Bitmap& picture, int32_t count, double width, double startOffset,
+                               raster::Bitmap& target, TColor colour, bool uniform, bool eachSide);
+    void pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count, double width, double startOffset,
+                              raster::Bitmap& target, TColor colour);
+    // Ink mask of a picture (1 where the pixel is not exactly white) in inkMask_.
+    void prepareInkMask(const raster::Bitmap& picture);
+
+    model::TSealDesign& design_;
+    ProgressSink* progress_ = nullptr;
+    RenderContext ctx_;
+    bool sealCreated_ = false;
+    ProgressCounter counter_;
+
+    // lineit's target geometry for the band being drawn.
+    int32_t bandCx_ = 0, bandCy_ = 0, bandS_ = 0;
+
+    // Scratch kept between renders.
+    geometry::SegmentPath offsetPathA_{};
+    geometry::SegmentPath offsetPathB_{};
+    std::vector<double> ringAngles_;   // sample angles of the elliptic picture ring, from index -1
+    std::vector<uint8_t> inkMask_;
+    std::vector<int32_t> cellRows_;
+};
+
+}  // namespace orvex::render
