@@ -50,8 +50,9 @@ void BM_FillPolygonRingCells(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(cells.size()));
-    state.counters["per_polygon"] = benchmark::Counter(
-        static_cast<double>(cells.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_polygon"] =
+        benchmark::Counter(static_cast<double>(cells.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FillPolygonRingCells)->Unit(benchmark::kMillisecond);
 

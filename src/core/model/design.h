@@ -139,6 +139,16 @@ struct TSheetLayout {
     bool operator==(const TSheetLayout&) const = default;
 };
 
+// Settings of the seal bitmap tab that live only in the window's controls but
+// that creation and the retouching tools read.
+struct TRetouchSettings {
+    int32_t resolution = 1000;  // "Разрешение в пикселях", 250..2800
+    int32_t rotationAngle = 0;  // "Угол поворота", degrees, -360..360
+    int32_t lineCount = 1000;   // "Кол-во линий", 1..10000
+    int32_t tolerance = 3;      // "Допуск", 1..20
+    bool operator==(const TRetouchSettings&) const = default;
+};
+
 constexpr int kRingLineCount = 50;
 constexpr int kCenterPictureCount = 5;
 constexpr int kMaxLineChars = 1000;
@@ -162,6 +172,7 @@ struct TSealDesign {
     double outlineLineThickness = 0.3;
     TColor inkColor = clBlack;
     uint8_t retouchMode = 1;  // 1 blur "Размытие", 0 inaccuracy "Неточность"
+    TRetouchSettings retouch;
     TSheetLayout sheet;
     uint8_t currentRingLine = 1;       // 1..50
     uint8_t activeRingEditor = 1;      // 1 upper, 2 lower

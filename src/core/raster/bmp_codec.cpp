@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
-
 #include "core/base/error.h"
+#include "core/base/files.h"
 #include "core/raster/bmp_codec_p.h"
 
 namespace orvex::raster {
@@ -402,19 +394,6 @@ void encodeRow(const Bitmap& bitmap, int y, int bits, uint8_t* dst) {
     }
 }
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-
-// A name no other writer will pick, so concurrent saves of one target cannot collide.
-std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    std::string name = target.filename().string();
-    name.insert(name.begin(), '.');  // hidden, so file browsers do not flash it
-    name += suffix;
-    return target.parent_path() / name;
-}
-
 }  // namespace
 
 Bitmap decodeBmp(const uint8_t* data, size_t size) {
@@ -470,56 +449,13 @@ std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel) {
 }
 
 Bitmap loadBmpFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) throw IoError("File not found");
-    if (ec || fs::is_directory(status)) throw IoError("Cannot open file " + quoted(path));
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IoError("Cannot open file " + quoted(path));
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    if (length < 0) throw IoError("Cannot read file " + quoted(path));
-    if (static_cast<uint64_t>(length) > kMaxBmpFileBytes)
-        throw Error("Bitmap image is too large: the file holds " + std::to_string(length) + " bytes");
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    in.seekg(0, std::ios::beg);
-    in.read(reinterpret_cast<char*>(bytes.data()), length);
-    if (in.gcount() != length) throw IoError("Cannot read file " + quoted(path));
+    const std::vector<uint8_t> bytes = readFile(path, kMaxBmpFileBytes);
     return decodeBmp(bytes.data(), bytes.size());
 }
 
 void saveBmpFile(const std::string& path, const Bitmap& bitmap, int bitsPerPixel) {
-    namespace fs = std::filesystem;
-    const std::vector<uint8_t> bytes = encodeBmp(bitmap, bitsPerPixel);  // before touching the disk
-    const fs::path target(path);
-
-    fs::path temp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 8 && !f; ++attempt) {
-        temp = temporaryPathFor(target);
-        f = std::fopen(temp.string().c_str(), "wbx");  // "x": never reuse a file someone else made
-        if (!f && errno != EEXIST) break;
-    }
-    if (!f) throw IoError("Cannot create file " + quoted(path));
-
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-#if defined(__unix__) || defined(__APPLE__)
-    // Without this a crash after the rename can leave an empty target on some file systems.
-    ok = ok && ::fsync(fileno(f)) == 0;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        throw IoError("Cannot write file " + quoted(path));
-    }
+    // Encoding comes first, so a bitmap that cannot be written never touches the disk.
+    writeFileAtomically(path, encodeBmp(bitmap, bitsPerPixel));
 }
 
 }  // namespace orvex::raster

@@ -39,14 +39,15 @@ inline Bitmap decodeBmp(const std::vector<uint8_t>& bytes) { return decodeBmp(by
 std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel);
 
 // Reads and decodes a file. Throws orvex::IoError("File not found") when the
-// path does not exist, other IoErrors when it cannot be read, and
-// orvex::Error for files over kMaxBmpFileBytes or with bad content.
+// path does not exist, other IoErrors when it cannot be read or is larger than
+// kMaxBmpFileBytes (refused before reading), and orvex::Error for bad content.
 Bitmap loadBmpFile(const std::string& path);
 
-// Encodes and writes atomically: the bytes go to a temporary file beside the
-// target, which then replaces the target by rename. On failure the temporary
-// file is removed, an existing target is left as it was, and orvex::IoError is
-// thrown (orvex::Error if the bitmap cannot be encoded; nothing is written then).
+// Encodes and writes atomically through orvex::writeFileAtomically: the bytes go
+// to a temporary file beside the target, which then replaces the target by
+// rename. On failure no temporary file is left, an existing target is left as
+// it was, and orvex::IoError is thrown; a bitmap encodeBmp refuses throws
+// orvex::Error before anything is written.
 void saveBmpFile(const std::string& path, const Bitmap& bitmap, int bitsPerPixel);
 
 }  // namespace orvex::raster

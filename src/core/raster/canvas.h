@@ -120,7 +120,9 @@ inline double ellipseTerm(double d, double r) {
     const double t = d / r;
     return t * t;
 }
-inline bool ellipsePixelCovered(double u, double a, double rowTerm) { return ellipseTerm(u, a) + rowTerm <= 1.0; }
+inline bool ellipsePixelCovered(double u, double a, double rowTerm) {
+    return ellipseTerm(u, a) + rowTerm <= 1.0;
+}
 }  // namespace detail
 
 }  // namespace orvex::raster

@@ -46,7 +46,8 @@ bool insidePolygon(const Point* pts, int count, int64_t x, int64_t y) {
         if (a.y > b.y) std::swap(a, b);
         if (!(a.y <= y && y < b.y)) continue;
         // crossing = a.x + (y - a.y)(b.x - a.x)/(b.y - a.y) <= x
-        if (Int128(x - a.x) * (int64_t(b.y) - a.y) >= Int128(y - a.y) * (int64_t(b.x) - a.x)) inside = !inside;
+        if (Int128(x - a.x) * (int64_t(b.y) - a.y) >= Int128(y - a.y) * (int64_t(b.x) - a.x))
+            inside = !inside;
     }
     return inside;
 }
@@ -84,7 +85,8 @@ void fillPolygonReference(Bitmap& bitmap, const Point* pts, int count, TColor co
     for (int64_t y = box.y0; y < box.y1; ++y)
         for (int64_t x = box.x0; x < box.x1; ++x) {
             bool covered = insidePolygon(pts, count, x, y);
-            for (int i = 0; i < count && !covered; ++i) covered = onSegment(pts[i], pts[(i + 1) % count], x, y);
+            for (int i = 0; i < count && !covered; ++i)
+                covered = onSegment(pts[i], pts[(i + 1) % count], x, y);
             if (covered) bitmap.setPixel(static_cast<int>(x), static_cast<int>(y), color);
         }
 }

@@ -54,6 +54,17 @@ public:
     // Character range [begin, end) of paragraph k (1-based), without its break.
     void paragraphRange(int k, int& begin, int& end) const;
 
+    // Changes the style of the characters [start, start + length).
+    template <typename Change>
+    void restyle(int start, int length, Change change) {
+        for (int i = start; i < start + length && i < static_cast<int>(styles_.size()); ++i)
+            if (i >= 0) change(styles_[static_cast<size_t>(i)]);
+    }
+    // Replaces the characters with others of the same count, styles kept.
+    void replaceCharacters(const std::u32string& text) {
+        if (text.size() == text_.size()) text_ = text;
+    }
+
     // The styles grouped into runs of equal style, in text order.
     std::vector<StyleRun> runs() const;
 

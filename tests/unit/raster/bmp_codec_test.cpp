@@ -892,7 +892,7 @@ TEST(BmpDecode, EveryPrefixOfAFileLoadsWholeOrIsRefused) {
 }
 
 // Deterministic mutations of real files: only orvex::Error may come out, and
-// whatever loads must respect the reader's limits.
+// whatever loads must stay inside the reader's limits.
 TEST(BmpDecode, FuzzSmoke) {
     std::vector<std::vector<uint8_t>> seeds = smallValidFiles();
     for (const char* name : {"g/pal1", "g/pal4rle", "g/pal8rle", "g/pal8os2", "g/pal8v5", "g/rgb16-565", "g/rgb32bf",
@@ -1067,7 +1067,7 @@ TEST(BmpFile, HugeFilesAreRefusedBeforeReading) {
     try {
         loadBmpFile(dir.file("huge.bmp"));
         FAIL() << "no exception";
-    } catch (const Error& e) {
+    } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
     }
 }

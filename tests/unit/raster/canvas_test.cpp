@@ -86,7 +86,8 @@ TEST(FillRect, CoversLeftTopInclusiveRightBottomExclusive) {
 TEST(FillRect, EmptyReversedAndOutsideRectanglesDrawNothing) {
     struct Case {
         int l, t, r, b;
-    } cases[] = {{2, 2, 2, 4}, {2, 2, 4, 2}, {4, 4, 1, 1}, {-5, -5, 0, 3}, {6, 0, 9, 3}, {INT_MIN, 0, INT_MIN + 1, 5}};
+    } cases[] = {{2, 2, 2, 4},   {2, 2, 4, 2}, {4, 4, 1, 1},
+                 {-5, -5, 0, 3}, {6, 0, 9, 3}, {INT_MIN, 0, INT_MIN + 1, 5}};
     for (const Case& c : cases) {
         Bitmap b(6, 5);
         fillRect(b, c.l, c.t, c.r, c.b, clBlack);
@@ -170,7 +171,8 @@ TEST(DrawLine, MatchesThePerPixelDefinitionIncludingClippedAndHugeLines) {
         int x1 = rng.range(-span, span), y1 = rng.range(-span, span);
         int x2 = rng.range(-span, span), y2 = rng.range(-span, span);
         if (n % 7 == 0)  // shallow slopes with many ties
-            y2 = static_cast<int>(std::clamp<int64_t>(y1 + (int64_t(x2) - x1) / (1 + n % 5), INT_MIN, INT_MAX));
+            y2 = static_cast<int>(
+                std::clamp<int64_t>(y1 + (int64_t(x2) - x1) / (1 + n % 5), INT_MIN, INT_MAX));
         Bitmap fast(40, 30), slow(40, 30);
         drawLine(fast, x1, y1, x2, y2, clBlack);
         drawLineReference(slow, x1, y1, x2, y2, clBlack);
@@ -283,7 +285,7 @@ std::vector<Point> randomPolygon(Rng& rng, int kind) {
             for (int i = 0; i < n; ++i) pts.push_back({rng.range(-8, 55), rng.range(-8, 47)});
             break;
         }
-        case 1:    // convex and star-shaped (concave) around a centre, rounded
+        case 1:  // convex and star-shaped (concave) around a centre, rounded
         case 2: {
             int n = rng.range(3, 20);
             double cx = rng.range(-10, 58), cy = rng.range(-10, 50);
@@ -324,7 +326,8 @@ std::vector<Point> randomPolygon(Rng& rng, int kind) {
         }
         default: {  // degenerate: everything on one point, or 1-2 px shapes
             int x = rng.range(-1, 48), y = rng.range(-1, 40), n = rng.range(1, 5);
-            for (int i = 0; i < n; ++i) pts.push_back({x + rng.range(0, 1), y + rng.range(0, kind == 7 ? 0 : 1)});
+            for (int i = 0; i < n; ++i)
+                pts.push_back({x + rng.range(0, 1), y + rng.range(0, kind == 7 ? 0 : 1)});
             break;
         }
     }
@@ -433,8 +436,8 @@ TEST(FillEllipse, MatchesReferenceForAllSmallSizesAndClipping) {
 TEST(FillEllipse, MatchesReferenceForLargeAndHugeBoxes) {
     struct Case {
         int l, t, r, b;
-    } cases[] = {{-30, -20, 70, 50}, {-2800, -10, 2840, 31}, {-kHuge, -kHuge, kHuge, kHuge},
-                 {-kHuge, 3, kHuge + 1, 9}, {5, -kHuge, 6, kHuge}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+    } cases[] = {{-30, -20, 70, 50},        {-2800, -10, 2840, 31}, {-kHuge, -kHuge, kHuge, kHuge},
+                 {-kHuge, 3, kHuge + 1, 9}, {5, -kHuge, 6, kHuge},  {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
                  {10, 15, 2000, 1990}};
     for (const Case& c : cases) {
         Bitmap fast(40, 30), slow(40, 30);
@@ -557,8 +560,8 @@ TEST(StretchAnd, KeepsExistingDarkPixels) {
 }
 
 // The operation straight from its definition, for arbitrary rectangles.
-void stretchByDefinition(const Bitmap& src, int sx, int sy, int sw, int sh, Bitmap& dst, int dx, int dy, int dw,
-                         int dh, bool andMode) {
+void stretchByDefinition(const Bitmap& src, int sx, int sy, int sw, int sh, Bitmap& dst, int dx, int dy,
+                         int dw, int dh, bool andMode) {
     auto sources = [](int64_t i, int64_t srcLen, int64_t dstLen) {
         std::vector<int64_t> js;
         if (dstLen < srcLen) {
@@ -588,7 +591,8 @@ void stretchByDefinition(const Bitmap& src, int sx, int sy, int sw, int sh, Bitm
 
 TEST(StretchBlackOnWhite, MatchesDefinitionWithClippingInAllFormats) {
     const PixelFormat formats[] = {PixelFormat::Mono1, PixelFormat::Rgb555, PixelFormat::Rgb32};
-    const TColor palette[] = {clWhite, clBlack, kRed, kGreen, makeColor(200, 120, 255), makeColor(37, 250, 90)};
+    const TColor palette[] = {
+        clWhite, clBlack, kRed, kGreen, makeColor(200, 120, 255), makeColor(37, 250, 90)};
     Rng rng(5);
     for (int n = 0; n < 600; ++n) {
         Bitmap src(rng.range(1, 14), rng.range(1, 12), formats[n % 3]);
@@ -597,8 +601,10 @@ TEST(StretchBlackOnWhite, MatchesDefinitionWithClippingInAllFormats) {
         Bitmap dst(rng.range(1, 14), rng.range(1, 12), formats[(n / 3) % 3]);
         for (int y = 0; y < dst.height(); ++y)
             for (int x = 0; x < dst.width(); ++x) dst.setPixel(x, y, palette[rng.range(0, 5)]);
-        const int sx = rng.range(-4, 10), sy = rng.range(-4, 10), sw = rng.range(1, 20), sh = rng.range(1, 20);
-        const int dx = rng.range(-6, 10), dy = rng.range(-6, 10), dw = rng.range(1, 20), dh = rng.range(1, 20);
+        const int sx = rng.range(-4, 10), sy = rng.range(-4, 10), sw = rng.range(1, 20),
+                  sh = rng.range(1, 20);
+        const int dx = rng.range(-6, 10), dy = rng.range(-6, 10), dw = rng.range(1, 20),
+                  dh = rng.range(1, 20);
         const bool andMode = n % 2 == 1;
         Bitmap expected = dst;
         stretchByDefinition(src, sx, sy, sw, sh, expected, dx, dy, dw, dh, andMode);

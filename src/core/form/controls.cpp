@@ -1,0 +1,103 @@
+#include "core/form/controls.h"
+
+#include <string>
+#include <vector>
+
+namespace orvex::form {
+
+namespace {
+
+// Names are generated once from the enum order, which mirrors the window.
+struct Names {
+    std::vector<std::string> texts, flags, numbers;
+    Names() {
+        texts = {"ComboBox1", "fontnamec", "FontName", "Fontsizec", "FontSize"};
+        for (int k = 1; k <= 21; ++k) texts.push_back("LabeledEdit" + std::to_string(k));
+        for (int k = 1; k <= 18; ++k) texts.push_back("Edit" + std::to_string(k));
+        for (int k = 1; k <= 14; ++k) flags.push_back("CheckBox" + std::to_string(k));
+        flags.push_back("BoldButton");
+        flags.push_back("ItalicButton");
+        for (int k = 1; k <= 35; ++k) flags.push_back("SpeedButton" + std::to_string(k));
+        numbers = {"SpinEdit1", "spinedit2"};
+        for (int k = 1; k <= 7; ++k) {
+            numbers.push_back("Panel" + std::to_string(k) + ".Color");
+            numbers.push_back("Panel" + std::to_string(k) + ".Font.Color");
+        }
+        for (int k = 1; k <= 4; ++k) numbers.push_back("TrackBar" + std::to_string(k));
+        for (int k = 1; k <= 41; ++k) numbers.push_back("UpDown" + std::to_string(k));
+    }
+};
+
+const Names& names() {
+    static const Names n;
+    return n;
+}
+
+template <typename Id>
+std::optional<Id> find(const std::vector<std::string>& list, std::string_view name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == name) return static_cast<Id>(i);
+    return std::nullopt;
+}
+
+}  // namespace
+
+const char* name(TextId id) { return names().texts[static_cast<size_t>(id)].c_str(); }
+const char* name(FlagId id) { return names().flags[static_cast<size_t>(id)].c_str(); }
+const char* name(NumberId id) { return names().numbers[static_cast<size_t>(id)].c_str(); }
+std::optional<TextId> textIdByName(std::string_view n) { return find<TextId>(names().texts, n); }
+std::optional<FlagId> flagIdByName(std::string_view n) { return find<FlagId>(names().flags, n); }
+std::optional<NumberId> numberIdByName(std::string_view n) { return find<NumberId>(names().numbers, n); }
+
+const std::array<NumberId, kStoredNumberCount>& storedNumberOrder() {
+    static const std::array<NumberId, kStoredNumberCount> order = [] {
+        std::array<NumberId, kStoredNumberCount> o{};
+        size_t i = 0;
+        o[i++] = NumberId::SpinEdit1;
+        o[i++] = NumberId::spinedit2;
+        for (int k = 1; k <= 7; ++k) {
+            o[i++] = panelColor(k);
+            o[i++] = panelFontColor(k);
+        }
+        for (auto t : {NumberId::TrackBar1, NumberId::TrackBar2, NumberId::TrackBar3, NumberId::TrackBar4}) o[i++] = t;
+        for (int k = 2; k <= 9; ++k) o[i++] = upDown(k);
+        o[i++] = upDown(9);  // stored a second time
+        for (int k = 10; k <= 41; ++k) o[i++] = upDown(k);
+        return o;
+    }();
+    return order;
+}
+
+const UpDownInfo& upDownInfo(NumberId id) {
+    // min, max, start position, attached edit. Unattached up-downs step their
+    // field by 0.1 or run a click handler; their position does not matter.
+    static const std::array<UpDownInfo, 42> table = [] {
+        std::array<UpDownInfo, 42> t{};
+        for (auto& u : t) u = {-32768, 32767, 0, std::nullopt, false};
+        auto set = [&](int k, int16_t lo, int16_t hi, int16_t start, std::optional<TextId> to = std::nullopt,
+                       bool thousands = false) { t[static_cast<size_t>(k)] = {lo, hi, start, to, thousands}; };
+        set(5, 1, 1000, 40, edit(5));
+        set(13, -100, 100, 0, labeledEdit(3));
+        set(14, 1, 300, 15, TextId::FontSize);
+        set(17, 1, 999, 40, labeledEdit(7));
+        set(18, 1, 999, 100, labeledEdit(4));
+        set(19, 1, 999, 100, labeledEdit(6));
+        set(20, 1, 17, 1);
+        set(21, 1, 50, 50);
+        set(22, 250, 2800, 1000);
+        set(23, 1, 300, 15, TextId::Fontsizec);
+        set(25, 1, 999, 100, labeledEdit(9));
+        set(26, 1, 999, 100, labeledEdit(10));
+        set(27, 1, 999, 90, labeledEdit(11));
+        set(28, 1, 999, 90, labeledEdit(12));
+        set(32, 1, 5, 5);
+        set(39, -360, 360, 0);
+        set(40, 1, 10000, 1000, edit(17), true);
+        set(41, 1, 20, 3, edit(18));
+        return t;
+    }();
+    const int k = static_cast<int>(id) - static_cast<int>(NumberId::UpDown1) + 1;
+    return table[static_cast<size_t>(k >= 1 && k <= 41 ? k : 0)];
+}
+
+}  // namespace orvex::form

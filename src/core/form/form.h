@@ -1,0 +1,156 @@
+// The rules of the window's handlers without the window: a typed text is
+// parsed in the locale's notation, clamped, stored in the design, and the
+// values that depend on it are derived, exactly as the window does. The
+// window binds its widgets to these calls; the parameter-file reader applies
+// stored control texts through them "as if typed"; the command line edits
+// designs through them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/form/controls.h"
+#include "core/model/design.h"
+
+namespace orvex::form {
+
+// Number notation of the user's locale.
+struct NumberLocale {
+    char decimal = '.';
+    std::string thousands = ",";
+};
+
+// Caret and selection of a rich-text editor, in characters.
+struct EditorSelection {
+    int start = 0;
+    int length = 0;
+};
+
+enum class Editor : uint8_t { Upper = 1, Lower = 2, Center = 3 };
+
+// The miniature of the sheet on the print panel and its placement cross.
+struct SheetMiniature {
+    int left = 12, width = 97, height = 97;
+    int crossX = 0, crossY = 0;
+};
+
+class Form {
+public:
+    Form(model::TSealDesign& design, ControlState& controls, NumberLocale locale = {});
+
+    // The controls of a fresh window, matching the start-up design.
+    static ControlState startupControls(const model::TSealDesign& design, const NumberLocale& locale);
+
+    model::TSealDesign& design() { return design_; }
+    ControlState& controls() { return controls_; }
+    const NumberLocale& locale() const { return locale_; }
+
+    // ---- input as the user gives it ------------------------------------
+    // A typed text. Stored in the control; when it differs from what the
+    // control held, the control's change handler runs. A text that is not a
+    // number raises ConversionError after the text is stored; the design keeps
+    // its value.
+    void setText(TextId id, const std::string& text);
+    // A check box ticked or unticked (its click handler runs on a change).
+    void setChecked(FlagId id, bool checked);
+    // A speed button shown down or up; no action runs.
+    void setDown(FlagId id, bool down);
+    // A spin edit value, track bar or up-down position, or a panel colour.
+    // Handlers run as the window's do when the value changes.
+    void setNumber(NumberId id, int32_t value);
+    // An up-down arrow pressed: steps its field or runs its click handler.
+    void upDownClick(NumberId id, bool up);
+
+    // Outline editor: kind buttons and the thumbnail's mouse.
+    void chooseKind(uint8_t kind);
+    void thumbnailMouseMove(int x, int y);
+    void thumbnailMouseUp(bool rightButton, int x, int y);
+
+    // Ring-line placement chosen from the list (0 "Снизу", 1 "Сверху", 2 "Посередине").
+    void choosePlacement(int index);
+    // Colour dialogs confirmed: border (Panel3), underline (Panel4), picture (Panel5), ink (sliders).
+    void chooseBorderColor(TColor c);
+    void chooseUnderlineColor(TColor c);
+    void choosePictureColor(TColor c);
+    void chooseInkColor(TColor c);
+    // Retouch mode buttons.
+    void chooseRetouchMode(bool blur);
+    // A picture opened for the center (current picture), the underline of the
+    // current ring line, or the border; already loaded, any depth.
+    void openCenterPicture(const raster::Bitmap& picture);
+    void openUnderlinePicture(const raster::Bitmap& picture);
+    void openBorderPicture(const raster::Bitmap& picture);
+
+    // Rich-text editors: content replaced (as by typing or loading), then the
+    // change handler (angle quotes) runs. Selections steer the font controls.
+    void editorChanged(Editor e);
+    EditorSelection& selection(Editor e);
+    text::StyledText& editorText(Editor e);
+    void setActiveRingEditor(int which);  // an editor gained focus
+    // Font controls of the ring editors (FontName, FontSize, bold, italic) and
+    // of the center editor act on the selection of their editor.
+    void applyFontDialog(Editor e, const text::CharStyle& style);
+
+    // ---- state the window shows -----------------------------------------
+    int showrCount() const { return showrCount_; }
+    std::function<void()> onShowr;
+    const std::string& statusText() const { return status_; }
+    void clearStatus() { status_.clear(); }
+    const SheetMiniature& sheetMiniature() const { return sheet_; }
+    bool loadingParameters = false;
+    // Which font names exist (the font boxes' lists); by default every name.
+    std::function<bool(const std::string&)> fontExists;
+
+    // The current ring line / center picture shown by the panels.
+    int currentRingLine() const { return design_.currentRingLine; }
+    int currentPicture() const { return design_.currentCenterPicture; }
+
+    // Refill the ring-line panel from record currentRingLine; show picture k.
+    void changel();
+    void showPicture(int k);
+    // Refresh the panels from the design after a file was read.
+    void refreshAfterRead();
+
+    // The text shown in LabeledEdit8: the star character of the current line.
+    static std::string starSampleText(int starKind);
+
+private:
+    void showr();
+    std::string num(double v) const;
+    double parseNumber(TextId id) const;
+    int32_t parseInteger(TextId id) const;
+    void runTextHandler(TextId id);
+    void runCheckHandler(FlagId id);
+    void runNumberHandler(NumberId id);
+    void setTextQuiet(TextId id, const std::string& text) { controls_.text(id) = text; }
+    void stepField(TextId field, bool up, bool nonNegative);
+
+    // Handlers by group.
+    void outlineFieldChanged(TextId id);
+    void outlineSpinChanged();
+    void checkinst();
+    void sheetSizeChanged();
+    void showcr();
+    void applyRingFont(const std::function<void(text::CharStyle&)>& change);
+    void applyCenterFont(const std::function<void(text::CharStyle&)>& change);
+    void applyFont(Editor e, const std::function<void(text::CharStyle&)>& change);
+    void convertAngleQuotes(Editor e);
+
+    model::TRingLine& ringLine() { return design_.ringLines[currentRingLineIndex()]; }
+    model::TCenterPicture& picture() { return design_.centerPictures[currentPictureIndex()]; }
+    int currentRingLineIndex() const;
+    int currentPictureIndex() const;
+
+    model::TSealDesign& design_;
+    ControlState& controls_;
+    NumberLocale locale_;
+    int showrCount_ = 0;
+    std::string status_;
+    SheetMiniature sheet_;
+    EditorSelection selections_[3];
+    int spinedit2Min_ = 3, spinedit2Max_ = 100;
+};
+
+}  // namespace orvex::form

@@ -1,0 +1,332 @@
+#include "core/io/parameters.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/base/error.h"
+#include "core/base/files.h"
+#include "core/io/byte_stream.h"
+#include "core/io/startup_picture.h"
+#include "core/raster/bmp_codec.h"
+#include "core/text/codepage.h"
+#include "core/text/rtf.h"
+
+namespace orvex::io {
+
+using model::TSealDesign;
+
+namespace {
+
+constexpr int kTextItems = form::kTextCount;  // 44
+constexpr int kFlagItems = form::kFlagCount;  // 51
+constexpr size_t kModelSectionsBytes = 50 * 72 + 18 * 4 + 11 + 20 * 8 + (40 + 40 + 20 + 20 + 20 + 20 + 5 + 5) + 16;
+constexpr uint64_t kMaxParameterFile = uint64_t(256) << 20;
+
+// Sections 9 to 14 are exact images of the design records. One walk over the
+// fields serves both directions, so writer and reader cannot drift apart.
+struct Writer {
+    ByteWriter& out;
+    void raw8(uint8_t& v) { out.u8(v); }
+    void flag(uint8_t& v) { out.u8(v == 1 ? 1 : (v ? 1 : 0)); }
+    void byteAsI32(uint8_t& v) { out.i32(v); }
+    void i32(int32_t& v) { out.i32(v); }
+    void f64(double& v) { out.f64(v); }
+    void zeros(size_t n) { out.zeros(n); }
+};
+
+struct Reader {
+    ByteReader& in;
+    void raw8(uint8_t& v) { v = in.u8(); }
+    void flag(uint8_t& v) { v = in.u8() == 1 ? 1 : 0; }
+    void byteAsI32(uint8_t& v) { v = static_cast<uint8_t>(in.u32() & 0xFF); }
+    void i32(int32_t& v) { v = in.i32(); }
+    void f64(double& v) { v = in.f64(); }
+    void zeros(size_t n) { in.skip(n); }
+};
+
+template <typename Io>
+void modelSections(Io& io, TSealDesign& d) {
+    // 9: ring-line records, 72 bytes each.
+    for (int k = 1; k <= model::kRingLineCount; ++k) {
+        model::TRingLine& r = d.ringLines[k];
+        io.raw8(r.starKind);
+        io.zeros(7);
+        io.f64(r.underlineThickness);
+        io.i32(r.underlinePictureCount);
+        io.raw8(r.underlineUniform);
+        io.raw8(r.underlineEachSide);
+        io.zeros(2);
+        io.i32(r.charWidthPercent);
+        io.i32(r.charHeightPercent);
+        io.i32(r.linePlacement);
+        io.zeros(4);
+        io.f64(r.topOffset);
+        io.f64(r.bottomOffset);
+        io.raw8(r.underlineFromPictures);
+        io.raw8(r.inverted);
+        io.zeros(2);
+        io.i32(r.shiftPercent);
+        io.i32(r.underlineColor);
+        io.zeros(4);
+    }
+    // 10: model integers; the first four are bytes widened to 32 bits.
+    io.byteAsI32(d.renderLineIndex);
+    io.byteAsI32(d.currentRingLine);
+    io.byteAsI32(d.outline.outlineKind);
+    io.byteAsI32(d.activeRingEditor);
+    io.i32(d.inkColor);
+    io.i32(d.center.centerCharHeightPercent);
+    io.i32(d.center.centerCharWidthPercent);
+    io.i32(d.spareInt);
+    io.i32(d.border.pictureBorderCountInitial);
+    io.i32(d.border.borderColor);
+    io.i32(d.outline.polygonCornerCount);
+    io.i32(d.outline.outlineRadiusXPx);
+    io.i32(d.outline.outlineRadiusYPx);
+    io.i32(d.outline.outlineRadiusPx);
+    io.i32(d.outline.formSizeMm);
+    io.i32(d.currentCenterPicture);
+    io.i32(d.outline.thumbMouseX);
+    io.i32(d.outline.thumbMouseY);
+    // 11: model flags.
+    io.flag(d.renderFull);
+    io.flag(d.fontControlsUpdating);
+    io.flag(d.autoDistribution);
+    io.flag(d.minimalIndent);
+    io.flag(d.lowerTextActive);
+    io.flag(d.spareFlag);
+    io.flag(d.outline.polylineOpenSegment);
+    io.flag(d.outline.polylineDrawing);
+    io.flag(d.outline.outlineSet);
+    io.flag(d.splitBySides);
+    io.flag(d.retouchMode);
+    // 12: model reals.
+    for (double* v : {&d.sheet.placementXCm, &d.sheet.placementYCm, &d.sheet.sheetWidthCm, &d.sheet.sheetHeightCm,
+                      &d.center.centerCharSpacing, &d.center.centerLineSpacing, &d.outlineLineThickness,
+                      &d.innerRadius, &d.center.centerMmPerPt, &d.ringMmPerPt, &d.pathLength, &d.charInterval,
+                      &d.border.pictureBorderThicknessInitial, &d.lastIncrement, &d.border.borderLine1Thickness,
+                      &d.border.borderLine2Thickness, &d.border.borderGap, &d.outline.outlineRadius,
+                      &d.outline.outlineRadiusX, &d.outline.outlineRadiusY})
+        io.f64(*v);
+    // 13: the center pictures' parallel arrays; their bytes are raw.
+    auto& p = d.centerPictures;
+    for (int k = 1; k <= 5; ++k) io.f64(p[k].offsetX);
+    for (int k = 1; k <= 5; ++k) io.f64(p[k].offsetY);
+    for (int k = 1; k <= 5; ++k) io.i32(p[k].color);
+    for (int k = 1; k <= 5; ++k) io.i32(p[k].colorAtLoad);
+    for (int k = 1; k <= 5; ++k) io.i32(p[k].widthPercent);
+    for (int k = 1; k <= 5; ++k) io.i32(p[k].heightPercent);
+    for (int k = 1; k <= 5; ++k) io.raw8(p[k].enabled);
+    for (int k = 1; k <= 5; ++k) io.raw8(p[k].autoSize);
+    // 14: the picture-border record.
+    io.f64(d.border.pictureBorderThickness);
+    io.i32(d.border.pictureBorderCount);
+    io.raw8(d.border.pictureBorderUniform);
+    io.raw8(d.border.pictureBorderEachSide);
+    io.zeros(2);
+}
+
+void writeBlob(ByteWriter& out, const std::vector<uint8_t>& bytes) {
+    out.u32(static_cast<uint32_t>(bytes.size()));
+    out.bytes(bytes.data(), bytes.size());
+}
+
+void writeBlob(ByteWriter& out, const std::string& bytes) {
+    out.u32(static_cast<uint32_t>(bytes.size()));
+    out.bytes(bytes.data(), bytes.size());
+}
+
+std::pair<const uint8_t*, size_t> readBlob(ByteReader& in) {
+    const uint32_t n = in.u32();
+    if (n > in.left()) throw IoError("Read beyond end of file");  // before any allocation
+    return {in.take(n), n};
+}
+
+// Everything a file holds, parsed and checked before anything is applied.
+struct Staged {
+    int32_t segmentCount = 0;
+    std::vector<model::TOutlineSegment> segments;
+    std::array<raster::Bitmap, model::kCenterPictureCount> pictures;
+    std::array<raster::Bitmap, model::kRingLineCount> underlines;
+    std::array<text::StyledText, 3> texts;
+    std::array<std::string, kTextItems> controlTexts;
+    std::array<uint8_t, kFlagItems> flags{};
+    std::array<int32_t, form::kStoredNumberCount> numbers{};
+    const uint8_t* modelBytes = nullptr;
+};
+
+raster::Bitmap decodePicture(const std::pair<const uint8_t*, size_t>& blob) {
+    try {
+        return raster::decodeBmp(blob.first, blob.second).converted(raster::PixelFormat::Mono1);
+    } catch (const Error& e) {
+        throw Error("Bitmap image is not valid");
+    }
+}
+
+Staged parse(const uint8_t* data, size_t size) {
+    ByteReader in(data, size);
+    Staged s;
+    s.segmentCount = in.i32();
+    if (s.segmentCount < 0 || s.segmentCount > kMaxStoredSegments)
+        throw Error("The parameter file is not valid: " + std::to_string(s.segmentCount) +
+                    " outline segments (at most " + std::to_string(kMaxStoredSegments) + ")");
+    const size_t records = static_cast<size_t>(s.segmentCount) + 5;
+    if (records * 32 > in.left()) throw IoError("Read beyond end of file");
+    s.segments.resize(records);
+    for (auto& seg : s.segments) {
+        seg.x1 = in.f64();
+        seg.y1 = in.f64();
+        seg.x2 = in.f64();
+        seg.y2 = in.f64();
+    }
+    for (auto& p : s.pictures) p = decodePicture(readBlob(in));
+    for (auto& u : s.underlines) u = decodePicture(readBlob(in));
+    for (auto& t : s.texts) {
+        const auto blob = readBlob(in);
+        t = text::readRtf(blob.first, blob.second);
+    }
+    for (auto& t : s.controlTexts) {
+        const uint8_t n = in.u8();
+        const uint8_t* p = in.take(n);
+        t = text::toUtf8(text::fromCp1251(std::string(reinterpret_cast<const char*>(p), n)));
+    }
+    for (auto& f : s.flags) f = in.u8() == 1 ? 1 : 0;
+    for (auto& v : s.numbers) v = in.i32();
+    if (in.left() < kModelSectionsBytes) throw IoError("Read beyond end of file");
+    s.modelBytes = in.take(kModelSectionsBytes);
+    return s;
+}
+
+// A stored text in code page 1251, at most 255 bytes.
+void writeTextItem(ByteWriter& out, const std::string& utf8) {
+    std::string bytes = text::toCp1251(text::fromUtf8(utf8));
+    if (bytes.size() > 255) bytes.resize(255);
+    out.u8(static_cast<uint8_t>(bytes.size()));
+    out.bytes(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+std::vector<uint8_t> writeParameters(const TSealDesign& design, const form::ControlState& controls) {
+    const model::TOutline& o = design.outline;
+    if (o.segmentCount < 0 || o.segmentCount > kMaxStoredSegments)
+        throw Error("A parameter file holds at most " + std::to_string(kMaxStoredSegments) + " outline segments");
+    ByteWriter out;
+    out.i32(o.segmentCount);
+    for (int k = 0; k < o.segmentCount + 5; ++k) {
+        const auto& s = o.outlineSegments[static_cast<size_t>(k)];
+        out.f64(s.x1);
+        out.f64(s.y1);
+        out.f64(s.x2);
+        out.f64(s.y2);
+    }
+    for (const auto& p : design.centerPictures) writeBlob(out, raster::encodeBmp(p.bitmap, 1));
+    for (const auto& u : design.underlinePictures) writeBlob(out, raster::encodeBmp(u, 1));
+    writeBlob(out, text::writeRtf(design.upperText));
+    writeBlob(out, text::writeRtf(design.lowerText));
+    writeBlob(out, text::writeRtf(design.center.centerText));
+    for (const auto& t : controls.texts) writeTextItem(out, t);
+    for (uint8_t f : controls.flags) out.u8(f ? 1 : 0);
+    for (form::NumberId id : form::storedNumberOrder()) {
+        int32_t v = controls.number(id);
+        if (id >= form::NumberId::UpDown1) v = static_cast<int16_t>(v);  // positions are 16-bit
+        out.i32(v);
+    }
+    TSealDesign copy = design;  // the walk takes references
+    Writer w{out};
+    modelSections(w, copy);
+    return std::move(out.data());
+}
+
+ReadReport readParameters(const uint8_t* data, size_t size, Document& document, const form::NumberLocale& locale) {
+    const Staged s = parse(data, size);  // throws before anything changes
+
+    Document staged = document;
+    model::TSealDesign& d = staged.design;
+    form::Form f(d, staged.controls, locale);
+    ReadReport report;
+    auto collect = [&](auto&& apply) {
+        try {
+            apply();
+        } catch (const ConversionError& e) {
+            report.conversionErrors.push_back(e.what());
+        }
+    };
+
+    // 1. The outline handlers stand still while the controls are refilled.
+    f.loadingParameters = true;
+    d.outline.outlineKind = model::kOutlineNone;
+    // 2. Segments.
+    d.outline.segmentCount = s.segmentCount;
+    std::copy(s.segments.begin(), s.segments.end(), d.outline.outlineSegments.begin());
+    // 3. Zoom released.
+    f.setDown(form::speedButton(17), false);
+    // 4. Pictures.
+    for (int k = 1; k <= model::kCenterPictureCount; ++k) d.centerPictures[k].bitmap = s.pictures[static_cast<size_t>(k - 1)];
+    for (int k = 1; k <= model::kRingLineCount; ++k) d.underlinePictures[k] = s.underlines[static_cast<size_t>(k - 1)];
+    // 5. Editors, caret at the end; their change handlers run.
+    const form::Editor editors[3] = {form::Editor::Upper, form::Editor::Lower, form::Editor::Center};
+    for (int i = 0; i < 3; ++i) {
+        f.editorText(editors[i]) = s.texts[static_cast<size_t>(i)];
+        f.selection(editors[i]) = {30000, 0};
+        f.editorChanged(editors[i]);
+    }
+    // 6. Control texts, as if typed.
+    for (int i = 0; i < kTextItems; ++i)
+        collect([&] { f.setText(static_cast<form::TextId>(i), s.controlTexts[static_cast<size_t>(i)]); });
+    // 7. Check boxes click when their state changes; buttons only show down.
+    for (int i = 0; i < kFlagItems; ++i) {
+        const auto id = static_cast<form::FlagId>(i);
+        if (id <= form::FlagId::CheckBox14)
+            collect([&] { f.setChecked(id, s.flags[static_cast<size_t>(i)] != 0); });
+        else
+            f.setDown(id, s.flags[static_cast<size_t>(i)] != 0);
+    }
+    // 8. Numbers.
+    const auto& order = form::storedNumberOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        const form::NumberId id = order[i];
+        const int32_t v = s.numbers[i];
+        if (id >= form::NumberId::Panel1Color && id <= form::NumberId::Panel7FontColor) {
+            staged.controls.number(id) = v;
+        } else {
+            collect([&] { f.setNumber(id, id >= form::NumberId::UpDown1 ? static_cast<int16_t>(v) : v); });
+        }
+    }
+    // 9. The design records replace whatever the handlers computed.
+    ByteReader modelIn(s.modelBytes, kModelSectionsBytes);
+    Reader r{modelIn};
+    modelSections(r, d);
+    // A frame of 0 mm or thousands of mm cannot be drawn; keep what the editor allows.
+    d.outline.formSizeMm = std::clamp(d.outline.formSizeMm, 1, 200);
+    // 10. Panels from the design. The polygon keeps its stored corner count.
+    f.refreshAfterRead();
+    staged.controls.number(form::NumberId::SpinEdit1) = d.outline.formSizeMm;
+    if (d.outline.outlineKind == model::kOutlinePolygon)
+        staged.controls.number(form::NumberId::spinedit2) = d.outline.polygonCornerCount;
+    // 11. Done.
+    f.loadingParameters = false;
+    document = std::move(staged);
+    return report;
+}
+
+void saveParameters(const std::string& path, const Document& document) {
+    writeFileAtomically(path, writeParameters(document.design, document.controls));
+}
+
+ReadReport loadParameters(const std::string& path, Document& document, const form::NumberLocale& locale) {
+    const std::vector<uint8_t> bytes = readFile(path, kMaxParameterFile);
+    return readParameters(bytes.data(), bytes.size(), document, locale);
+}
+
+std::string withRvxExtension(const std::string& name) {
+    return name.find(".rvx") == std::string::npos ? name + ".rvx" : name;
+}
+
+Document startupDocument(const form::NumberLocale& locale, const std::string& folder) {
+    Document doc{startupDesign(folder), {}};
+    doc.controls = form::Form::startupControls(doc.design, locale);
+    return doc;
+}
+
+}  // namespace orvex::io

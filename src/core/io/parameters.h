@@ -1,0 +1,54 @@
+// Parameter files (".rvx"): one complete design with the states of the
+// window's controls, as one fixed list of little-endian items with no header.
+// Reading is all or nothing: the whole file is parsed and checked first, then
+// applied, so a bad file leaves the design and the controls as they were.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/form/controls.h"
+#include "core/form/form.h"
+#include "core/model/design.h"
+
+namespace orvex::io {
+
+// Segment records stored are segmentCount + 5 of the 1001 the outline holds.
+constexpr int kMaxStoredSegments = model::kOutlineRecords - 5;  // 996
+
+struct Document {
+    model::TSealDesign design;
+    form::ControlState controls;
+    bool operator==(const Document&) const = default;
+};
+
+// The file bytes of a design. Throws orvex::Error when the outline has more
+// segments than a file can hold.
+std::vector<uint8_t> writeParameters(const model::TSealDesign& design, const form::ControlState& controls);
+
+// What a read reports besides failing: stored texts that did not read as
+// numbers in this locale ("'0,4' is not a valid floating point value"); their
+// values were restored from the design records all the same.
+struct ReadReport {
+    std::vector<std::string> conversionErrors;
+};
+
+// Reads a file into the document. On any error (a short file: "Read beyond end
+// of file"; a bad picture: "Bitmap image is not valid"; too many segments, a
+// blob longer than the file, bad RTF) throws and leaves the document untouched.
+ReadReport readParameters(const uint8_t* data, size_t size, Document& document, const form::NumberLocale& locale);
+
+// File wrappers. Saving is atomic; loading reads the whole file first.
+void saveParameters(const std::string& path, const Document& document);
+ReadReport loadParameters(const std::string& path, Document& document, const form::NumberLocale& locale);
+
+// The name a save or open dialog's choice is used under: ".rvx" is appended
+// unless the name already contains ".rvx" (case-sensitive) anywhere.
+std::string withRvxExtension(const std::string& name);
+
+// A fresh document: the start-up design (with the working folder's start-up
+// picture) and the controls of a fresh window.
+Document startupDocument(const form::NumberLocale& locale, const std::string& folder = ".");
+
+}  // namespace orvex::io
