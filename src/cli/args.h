@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/form/form.h"
+#include "core/io/parameters.h"
 #include "core/model/design.h"
 
 namespace orvex::cli {
@@ -33,6 +35,16 @@ private:
     const std::vector<std::string>& args_;
     size_t pos_ = 0;
 };
+
+// Numbers on the command line and in files it writes use a decimal point.
+inline form::NumberLocale cliLocale() { return {'.', ","}; }
+
+// A parameter file read whole; failures become FileError naming the file.
+// Texts the file stores that do not read as numbers here are reported on
+// stderr and do not stop the read.
+io::Document loadDocument(const std::string& path);
+// Writes a parameter file atomically; failures become FileError.
+void saveDocument(const std::string& path, const io::Document& doc);
 
 // The design in a parameter file, or the start-up design when path is empty.
 model::TSealDesign loadDesignOrStartup(const std::string& path);

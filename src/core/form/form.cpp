@@ -10,6 +10,7 @@
 #include "core/geometry/units.h"
 #include "core/render/pictures.h"
 #include "core/text/codepage.h"
+#include "core/text/utf8.h"
 
 namespace orvex::form {
 
@@ -99,8 +100,8 @@ ControlState Form::startupControls(const model::TSealDesign& d, const NumberLoca
     c.text(edit(5)) = std::to_string(d.border.pictureBorderCountInitial);
     c.text(edit(6)) = num(d.outline.outlineRadius);
     c.text(edit(7)) = num(d.outline.outlineRadius);
-    c.text(edit(8)) = "0";
-    c.text(edit(9)) = "0";
+    c.text(edit(8)) = std::string(1, '0');
+    c.text(edit(9)) = std::string(1, '0');
     c.text(edit(10)) = num(d.charInterval);
     c.text(edit(11)) = num(d.ringMmPerPt);
     c.text(edit(12)) = num(roundEven(d.upperText.typingStyle().sizePt) * d.ringMmPerPt);
@@ -760,7 +761,6 @@ void Form::refreshAfterRead() {
     controls_.text(labeledEdit(12)) = std::to_string(p.heightPercent);
     controls_.text(labeledEdit(15)) = num(p.offsetX);
     controls_.text(labeledEdit(14)) = num(p.offsetY);
-    for (int b = 4; b <= 8; ++b) controls_.flag(speedButton(b)) = (b == d.outline.outlineKind + 3);
     int32_t size;
     if (tryParseInt(controls_.text(TextId::FontSize), size)) controls_.text(edit(12)) = num(size * d.ringMmPerPt);
 }

@@ -75,7 +75,7 @@ double freeRadius(const TOutline& o, double current) {
             const double px = s.x1 + dx * t / len, py = s.y1 + dy * t / len;
             const double d = px * px + py * py;
             if (m == -1 || d < m) m = d;
-        } while (t + 0.01 < len && ++guard < 20000000);
+        } while (t + 0.01 < len && ++guard < 2000000);
     }
     return m < 0 ? current : std::sqrt(m);
 }

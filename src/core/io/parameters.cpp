@@ -9,6 +9,7 @@
 #include "core/io/startup_picture.h"
 #include "core/raster/bmp_codec.h"
 #include "core/text/codepage.h"
+#include "core/text/utf8.h"
 #include "core/text/rtf.h"
 
 namespace orvex::io {

@@ -71,7 +71,8 @@ private:
 
 }  // namespace
 
-raster::Bitmap builtinEmblem() {
+namespace {
+raster::Bitmap drawEmblem() {
     constexpr int kSize = 125;
     constexpr int kSub = 4;  // 4 x 4 samples per pixel; ink where half of them are
     raster::Bitmap b(kSize, kSize, raster::PixelFormat::Mono1);
@@ -87,6 +88,12 @@ raster::Bitmap builtinEmblem() {
         }
     }
     return b;
+}
+}  // namespace
+
+raster::Bitmap builtinEmblem() {
+    static const raster::Bitmap emblem = drawEmblem();  // drawn once, supersampled
+    return emblem;
 }
 
 raster::Bitmap builtinTriangle() {

@@ -3,11 +3,11 @@
 // block copies), with pixel coverage pinned down exactly so renders are
 // reproducible to the pixel on every machine.
 //
-// Coordinates are pixel indices: pixel (x, y) is the unit square whose top-left
-// corner is (x, y). Every operation clips to the bitmap(s) it touches: it never
+// Coordinates are pixel indices; each operation below states exactly which
+// pixels it covers. Every operation clips to the bitmap(s) it touches: it never
 // writes outside them, and any int input (including ±2^30 and beyond, reversed
 // or empty rectangles, degenerate polygons) is safe and costs time in
-// proportion to the visible part only.
+// proportion to the visible part only (plus the number of polygon points).
 //
 // Colours are TColor; system colours are resolved first. A colour is encoded
 // once per call to the raw value of the destination format (see Bitmap), so

@@ -23,6 +23,12 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Sample angles of the elliptic picture ring: indices -1 .. kMaxRingAngles + 1.
 constexpr int kMaxRingAngles = 100000;
+// A picture ring of more cells than this (a 2800 px seal has about a million)
+// comes only from absurd sizes in a stored file; it is skipped rather than
+// left to run for minutes.
+constexpr int64_t kMaxRingCells = 100'000'000;
+// Elliptic rings longer than this (mm) are not sampled, for the same reason.
+constexpr double kMaxRingLength = 1e5;
 
 double segLength(const TOutlineSegment& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); }
 
@@ -93,7 +99,9 @@ void Renderer::measureRoomInside() {
         const TOutlineSegment& s = offsetPathB_[static_cast<size_t>(k)];
         // Segments shorter than half a millimetre round to no steps; their two
         // ends still count.
-        const int32_t steps = std::max<int32_t>(roundEven(segLength(s)), 1);
+        // A side kilometres long comes only from a damaged file: it gets no
+        // more than a million samples.
+        const int32_t steps = std::clamp<int32_t>(roundEven(segLength(s)), 1, 1'000'000);
         for (int32_t j = 0; j <= steps; ++j) {
             const double x = s.x1 + (s.x2 - s.x1) * j / steps, y = s.y1 + (s.y2 - s.y1) * j / steps;
             const double dist = std::sqrt(x * x + y * y);
@@ -170,6 +178,7 @@ void Renderer::pictureRingOnSegments(const raster::Bitmap& picture, int32_t coun
     const int wp = picture.width(), hp = picture.height();
     if (wp <= 0 || hp <= 0 || depth <= 0) return;  // nothing to sample
     if (!eachSide && !(total > 0)) return;          // no length to share the copies over
+    if (counter_.total() > kMaxRingCells || !std::isfinite(total)) return;
     prepareInkMask(picture);
 
     // Source row of each cell row: row 0 sits on the inner edge and takes the
@@ -234,7 +243,7 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
         }
     }
     const int32_t depth = px(width);
-    if (!(total > 0) || !std::isfinite(total)) {
+    if (!(total > 0) || !(total < kMaxRingLength)) {
         counter_.start(nullptr, ctx_.stageCaption, 0);
         return;  // a ring of no length has nothing to carry
     }
@@ -267,6 +276,7 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
     counter_.start(design_.renderFull == 1 ? progress_ : nullptr, ctx_.stageCaption, int64_t(cellCount) * depth);
     const int wp = picture.width(), hp = picture.height();
     if (wp <= 0 || hp <= 0 || depth <= 0) return;
+    if (counter_.total() > kMaxRingCells) return;
     prepareInkMask(picture);
 
     const int32_t rxp = px(rx), ryp = px(ry);

@@ -173,3 +173,29 @@ TEST(PictureRing, DegenerateInputsAreSkippedQuietly) {
 
 }  // namespace
 }  // namespace orvex::render
+
+namespace orvex::render {
+namespace {
+
+// Sizes only a damaged file could hold must neither hang nor crash a render.
+TEST(PictureRing, AbsurdSizesFinish) {
+    for (uint8_t kind : {model::kOutlineCircle, model::kOutlinePolygon}) {
+        for (double radius : {1e12, 1e300, -1e12}) {
+            TSealDesign d = model::makeStartupDesign();
+            d.border.pictureBorder = 1;
+            d.outline.outlineKind = kind;
+            d.outline.outlineRadius = d.outline.outlineRadiusX = d.outline.outlineRadiusY = radius;
+            d.outline.polygonCornerCount = 5;
+            geometry::buildRegularPolygon(d.outline, 0);
+            d.outline.formSizeMm = 1;
+            Renderer r(d);
+            Bitmap target(300, 300, PixelFormat::Rgb555);
+            r.preview(target, 1);
+            d.border.pictureBorder = 0;
+            r.preview(target, 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvex::render

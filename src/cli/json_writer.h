@@ -1,0 +1,113 @@
+// A small streaming JSON writer: objects, arrays, strings (UTF-8, escaped),
+// integers and doubles in their shortest round-trip form.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex::cli {
+
+class JsonWriter {
+public:
+    std::string& str() { return out_; }
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    void key(const std::string& k) {
+        separate();
+        string(k);
+        out_ += ": ";
+        afterKey_ = true;
+    }
+    void value(const std::string& s) {
+        separate();
+        string(s);
+    }
+    void value(const char* s) { value(std::string(s)); }
+    void value(int64_t v) {
+        separate();
+        out_ += std::to_string(v);
+    }
+    void value(int32_t v) { value(int64_t(v)); }
+    void value(uint8_t v) { value(int64_t(v)); }
+    void value(bool v) { value(int64_t(v ? 1 : 0)); }
+    void value(double v) {
+        separate();
+        if (!std::isfinite(v)) {
+            out_ += "null";
+            return;
+        }
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+    template <typename T>
+    void field(const std::string& k, const T& v) {
+        key(k);
+        value(v);
+    }
+
+private:
+    void open(char c) {
+        separate();
+        out_ += c;
+        stack_.push_back(true);
+        ++depth_;
+    }
+    void close(char c) {
+        const bool empty = stack_.back();
+        stack_.pop_back();
+        --depth_;
+        if (!empty) newline();
+        out_ += c;
+        if (depth_ == 0) out_ += '\n';
+    }
+    void separate() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (stack_.empty()) return;
+        if (!stack_.back()) out_ += ',';
+        stack_.back() = false;
+        newline();
+    }
+    void newline() {
+        out_ += '\n';
+        out_.append(static_cast<size_t>(depth_) * 2, ' ');
+    }
+    void string(const std::string& s) {
+        out_ += '"';
+        for (unsigned char c : s) {
+            switch (c) {
+                case '"': out_ += "\\\""; break;
+                case '\\': out_ += "\\\\"; break;
+                case '\n': out_ += "\\n"; break;
+                case '\r': out_ += "\\r"; break;
+                case '\t': out_ += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        char buf[8];
+                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                        out_ += buf;
+                    } else {
+                        out_ += static_cast<char>(c);
+                    }
+            }
+        }
+        out_ += '"';
+    }
+
+    std::string out_;
+    std::vector<bool> stack_;  // per open container: still empty
+    int depth_ = 0;
+    bool afterKey_ = false;
+};
+
+}  // namespace orvex::cli

@@ -1,0 +1,229 @@
+#include "core/form/form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/error.h"
+#include "core/model/startup_design.h"
+
+namespace orvex::form {
+namespace {
+
+class FormTest : public testing::Test {
+protected:
+    explicit FormTest(NumberLocale locale = {',', " "})
+        : design(model::makeStartupDesign()), controls(Form::startupControls(design, locale)),
+          form(design, controls, locale) {}
+    model::TSealDesign design;
+    ControlState controls;
+    Form form;
+};
+
+TEST_F(FormTest, StartupControlsShowTheDesignInTheLocale) {
+    EXPECT_EQ(controls.text(edit(1)), "0,4");
+    EXPECT_EQ(controls.text(edit(6)), "19");
+    EXPECT_EQ(controls.text(edit(11)), "0,2");
+    EXPECT_EQ(controls.text(edit(12)), "3");
+    EXPECT_EQ(controls.text(edit(16)), "7,5");
+    EXPECT_EQ(controls.text(edit(17)), "1 000");
+    EXPECT_EQ(controls.text(labeledEdit(1)), "0,2");
+    EXPECT_EQ(controls.text(labeledEdit(19)), "29,7");
+    EXPECT_EQ(controls.text(TextId::ComboBox1), "Снизу");
+    EXPECT_EQ(controls.text(labeledEdit(8)), "*");
+    EXPECT_EQ(controls.number(upDown(21)), 50);
+    EXPECT_EQ(controls.number(upDown(32)), 5);
+    EXPECT_EQ(controls.number(NumberId::TrackBar1), 127);
+    EXPECT_TRUE(controls.flag(checkBox(4)));
+    EXPECT_TRUE(controls.flag(speedButton(7)));
+    EXPECT_TRUE(controls.flag(speedButton(28)));
+    EXPECT_EQ(controls.number(panelFontColor(3)), clWhite);
+    // The sheet miniature: 69 x 97 with its left edge at 26, the cross at (34, 33).
+    EXPECT_EQ(form.sheetMiniature().width, 69);
+    EXPECT_EQ(form.sheetMiniature().height, 97);
+    EXPECT_EQ(form.sheetMiniature().left, 26);
+    EXPECT_EQ(form.sheetMiniature().crossX, 34);
+    EXPECT_EQ(form.sheetMiniature().crossY, 33);
+}
+
+TEST_F(FormTest, TypedValuesAreClampedAsTheHandlersDo) {
+    struct Case { TextId id; const char* text; std::function<double(const model::TSealDesign&)> get; double expect; };
+    const Case cases[] = {
+        {edit(1), "-3", [](auto& d) { return d.border.borderLine1Thickness; }, 0},
+        {edit(5), "0", [](auto& d) { return double(d.border.pictureBorderCount); }, 1},
+        {edit(5), "-7", [](auto& d) { return double(d.border.pictureBorderCount); }, 1},
+        {labeledEdit(4), "0", [](auto& d) { return double(d.ringLines[1].charWidthPercent); }, 1},
+        {labeledEdit(4), "1500", [](auto& d) { return double(d.ringLines[1].charWidthPercent); }, 1500},
+        {labeledEdit(5), "-0,5", [](auto& d) { return d.ringLines[1].underlineThickness; }, 0},
+        {labeledEdit(7), "-2", [](auto& d) { return double(d.ringLines[1].underlinePictureCount); }, 1},
+        {labeledEdit(7), "0", [](auto& d) { return double(d.ringLines[1].underlinePictureCount); }, 0},
+        {labeledEdit(1), "-1", [](auto& d) { return d.ringLines[1].topOffset; }, -1},
+        {labeledEdit(11), "-5", [](auto& d) { return double(d.centerPictures[1].widthPercent); }, -5},
+        {labeledEdit(17), "-1", [](auto& d) { return d.center.centerLineSpacing; }, 0},
+        {edit(10), "-0,1", [](auto& d) { return d.charInterval; }, 0},
+        {labeledEdit(20), "-3", [](auto& d) { return d.sheet.placementXCm; }, 0},
+    };
+    for (const auto& c : cases) {
+        form.setText(c.id, c.text);
+        EXPECT_EQ(c.get(design), c.expect) << name(c.id) << " = " << c.text;
+    }
+}
+
+TEST_F(FormTest, FieldsThatShowTheStoredValue) {
+    form.setText(edit(11), "0");
+    EXPECT_EQ(design.ringMmPerPt, 0.1);
+    EXPECT_EQ(controls.text(edit(11)), "0,1");
+    EXPECT_EQ(controls.text(edit(12)), "1,5");  // 15 pt x 0.1
+    form.setText(edit(15), "-2");
+    EXPECT_EQ(design.center.centerMmPerPt, 0.1);
+    EXPECT_EQ(controls.text(edit(15)), "0,1");
+    form.setText(labeledEdit(17), "-1");
+    EXPECT_EQ(controls.text(labeledEdit(17)), "0");
+    form.setText(labeledEdit(18), "0,5");
+    EXPECT_EQ(design.sheet.sheetWidthCm, 1.0);
+    EXPECT_EQ(controls.text(labeledEdit(18)), "1");
+}
+
+TEST_F(FormTest, NotANumberKeepsTheModelAndRaisesTheMessage) {
+    try {
+        form.setText(edit(1), "abc");
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+    }
+    EXPECT_EQ(design.border.borderLine1Thickness, 0.4);
+    EXPECT_EQ(controls.text(edit(1)), "abc");  // the text stays as typed
+    EXPECT_THROW(form.setText(edit(5), "4,5"), ConversionError);
+    form.setText(edit(11), "");  // an emptied factor field is ignored
+    EXPECT_EQ(design.ringMmPerPt, 0.2);
+}
+
+TEST_F(FormTest, SteppingOperations) {
+    // incr on the radius: 0.95 up gives 1.05; 0 down gives -0.1 and radius 0.1.
+    form.setText(edit(6), "0,95");
+    form.upDownClick(upDown(6), true);
+    EXPECT_EQ(controls.text(edit(6)), "1,05");
+    form.setText(edit(6), "0");
+    form.upDownClick(upDown(6), false);
+    EXPECT_EQ(controls.text(edit(6)), "-0,1");
+    EXPECT_DOUBLE_EQ(design.outline.outlineRadius, 0.1);
+    EXPECT_DOUBLE_EQ(design.lastIncrement, -0.1);
+    // incr2 / incr3 take the magnitude and never go below 0.
+    struct Case { NumberId arrow; TextId field; const char* start; bool up; const char* result; };
+    const Case cases[] = {
+        {upDown(1), edit(1), "-0,3", true, "0,4"},   {upDown(1), edit(1), "-0,3", false, "0,2"},
+        {upDown(11), labeledEdit(1), "0,05", false, "0"}, {upDown(12), labeledEdit(2), "-0,3", true, "0,4"},
+        {upDown(29), labeledEdit(13), "-0,3", true, "0,1"},  // the field already shows the stored 0
+        {upDown(30), labeledEdit(14), "0", false, "-0,1"},
+    };
+    for (const auto& c : cases) {
+        form.setText(c.field, c.start);
+        form.upDownClick(c.arrow, c.up);
+        EXPECT_EQ(controls.text(c.field), c.result) << name(c.arrow);
+    }
+}
+
+TEST_F(FormTest, RingLineSwitchRefillsThePanelAndClampsByTheUpDowns) {
+    form.setText(labeledEdit(4), "1500");
+    EXPECT_EQ(design.ringLines[1].charWidthPercent, 1500);
+    form.upDownClick(upDown(21), false);  // lower arrow: line 2
+    EXPECT_EQ(design.currentRingLine, 2);
+    EXPECT_EQ(controls.text(labeledEdit(1)), "0");  // line 2's top offset
+    form.upDownClick(upDown(21), true);  // back to line 1
+    EXPECT_EQ(design.currentRingLine, 1);
+    EXPECT_EQ(controls.text(labeledEdit(4)), "999");
+    EXPECT_EQ(design.ringLines[1].charWidthPercent, 999);
+}
+
+TEST_F(FormTest, StarKindArrowShowsTheSample) {
+    form.upDownClick(upDown(20), true);
+    EXPECT_EQ(design.ringLines[1].starKind, 2);
+    EXPECT_EQ(controls.text(labeledEdit(8)), "«");  // 0xAB of code page 1251
+}
+
+TEST_F(FormTest, InkColourFromTheSliders) {
+    form.chooseInkColor(makeColor(0, 0, 255));
+    EXPECT_EQ(design.inkColor, 0xFF0000);
+    EXPECT_EQ(form.statusText(), "R: 0, G: 0, B: 255");
+}
+
+TEST_F(FormTest, SheetMiniature) {
+    form.setText(labeledEdit(18), "20");
+    form.setText(labeledEdit(19), "20");
+    EXPECT_EQ(form.sheetMiniature().width, 97);
+    EXPECT_EQ(form.sheetMiniature().left, 12);
+    form.setText(labeledEdit(18), "29,7");
+    form.setText(labeledEdit(19), "21");
+    EXPECT_EQ(form.sheetMiniature().width, 97);
+    EXPECT_EQ(form.sheetMiniature().height, 69);
+    EXPECT_EQ(form.sheetMiniature().left, 12);
+    form.setText(labeledEdit(18), "10");  // the point moves onto the sheet
+    EXPECT_EQ(design.sheet.placementXCm, 10);
+    EXPECT_EQ(controls.text(labeledEdit(20)), "10");
+}
+
+TEST_F(FormTest, PolygonClickedThenTyped) {
+    form.chooseKind(model::kOutlinePolygon);
+    EXPECT_EQ(design.outline.outlineSet, 0);
+    form.setNumber(NumberId::spinedit2, 6);
+    EXPECT_EQ(design.outline.polygonCornerCount, 6);
+    form.thumbnailMouseMove(75, 75 + 60);
+    form.thumbnailMouseUp(false, 75, 75 + 60);
+    EXPECT_EQ(design.outline.outlineSet, 1);
+    EXPECT_EQ(design.outline.segmentCount, 6);
+    EXPECT_DOUBLE_EQ(design.outline.outlineRadius, 16.0);  // 60 px at 40 / 150
+    EXPECT_NEAR(design.outline.outlineSegments[1].y1, 16.0, 1e-12);  // starts at the bottom vertex
+    form.setText(edit(6), "10");
+    EXPECT_NEAR(design.outline.outlineSegments[1].y1, -10.0, 1e-12);  // typed: starts at the top
+    EXPECT_EQ(controls.text(edit(7)), "10");
+}
+
+TEST_F(FormTest, CircleClickGivesBothFieldsTheRadius) {
+    form.chooseKind(model::kOutlineCircle);
+    form.thumbnailMouseMove(75 + 60, 75);
+    EXPECT_EQ(form.statusText(), "Координаты  X = 16 мм,    Y = 0 mm");
+    form.thumbnailMouseUp(true, 75 + 60, 75);
+    EXPECT_DOUBLE_EQ(design.outline.outlineRadius, 16);
+    EXPECT_DOUBLE_EQ(design.outline.outlineRadiusX, 16);
+    EXPECT_DOUBLE_EQ(design.outline.outlineRadiusY, 16);
+    EXPECT_EQ(controls.text(edit(6)), "16");
+    EXPECT_EQ(controls.text(edit(7)), "16");
+}
+
+TEST_F(FormTest, PolylineClicksAndJoinedEdits) {
+    form.chooseKind(model::kOutlinePolyline);
+    form.thumbnailMouseUp(false, 30, 30);   // A
+    form.thumbnailMouseMove(120, 30);
+    form.thumbnailMouseUp(false, 120, 30);  // B
+    form.thumbnailMouseMove(120, 120);
+    form.thumbnailMouseUp(false, 120, 120); // C
+    form.thumbnailMouseUp(true, 120, 120);  // stop
+    EXPECT_EQ(design.outline.segmentCount, 2);
+    EXPECT_EQ(controls.number(NumberId::spinedit2), 2);
+    EXPECT_EQ(controls.text(edit(6)), "12");  // B: (120 - 75) * 40 / 150
+    EXPECT_EQ(controls.text(edit(9)), "12");  // C
+    form.setText(edit(6), "11");  // X1 of segment 2 moves the end of segment 1 too
+    EXPECT_DOUBLE_EQ(design.outline.outlineSegments[1].x2, 11);
+    EXPECT_DOUBLE_EQ(design.outline.outlineSegments[2].x1, 11);
+    form.setText(edit(6), "10");
+    EXPECT_DOUBLE_EQ(design.outline.outlineSegments[1].x2, 10);
+}
+
+TEST_F(FormTest, AngleQuotesAlternateAndContinue) {
+    form.setChecked(checkBox(14), true);
+    text::StyledText& t = design.upperText;
+    t.setPlain(U"\"Ромашка\" и «Лютик\" \"", {});
+    form.editorChanged(Editor::Upper);
+    EXPECT_EQ(t.text(), U"«Ромашка» и «Лютик» «");
+}
+
+TEST_F(FormTest, FontSizeWithoutSelectionStylesTheCharacterAfterTheCaret) {
+    design.center.centerText.setPlain(U"АБВ", design.center.centerText.typingStyle());
+    form.selection(Editor::Center) = {1, 0};
+    form.setText(TextId::Fontsizec, "20");
+    EXPECT_EQ(design.center.centerText.styles()[0].sizePt, 15);
+    EXPECT_EQ(design.center.centerText.styles()[1].sizePt, 20);
+    EXPECT_EQ(design.center.centerText.styles()[2].sizePt, 15);
+    EXPECT_EQ(controls.text(edit(16)), "10");
+}
+
+}  // namespace
+}  // namespace orvex::form

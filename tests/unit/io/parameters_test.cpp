@@ -1,0 +1,391 @@
+#include "core/io/parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "core/base/error.h"
+#include "core/base/files.h"
+#include "core/geometry/outline.h"
+#include "core/io/byte_stream.h"
+#include "core/raster/bmp_codec.h"
+#include "core/text/rtf.h"
+
+namespace orvex::io {
+namespace {
+
+namespace fs = std::filesystem;
+const form::NumberLocale kLocale{'.', ","};
+
+Document startup() { return startupDocument(kLocale, "/nonexistent"); }
+
+std::vector<uint8_t> roundTrip(const Document& doc) {
+    const std::vector<uint8_t> first = writeParameters(doc.design, doc.controls);
+    Document read = startup();
+    readParameters(first.data(), first.size(), read, kLocale);
+    return writeParameters(read.design, read.controls);
+}
+
+// Offsets of the sections of a written file, found by walking its items.
+struct Layout {
+    size_t pictures, underlines, texts, controlTexts, flags, numbers, model, end;
+};
+Layout layoutOf(const std::vector<uint8_t>& f) {
+    ByteReader in(f.data(), f.size());
+    Layout l{};
+    const int32_t n = in.i32();
+    in.skip(static_cast<size_t>(n + 5) * 32);
+    auto blobs = [&](int count) {
+        for (int i = 0; i < count; ++i) in.skip(in.u32());
+    };
+    l.pictures = in.position();
+    blobs(5);
+    l.underlines = in.position();
+    blobs(50);
+    l.texts = in.position();
+    blobs(3);
+    l.controlTexts = in.position();
+    for (int i = 0; i < 44; ++i) in.skip(in.u8());
+    l.flags = in.position();
+    in.skip(51);
+    l.numbers = in.position();
+    in.skip(61 * 4);
+    l.model = in.position();
+    in.skip(3600 + 72 + 11 + 160 + 170 + 16);
+    l.end = in.position();
+    return l;
+}
+
+TEST(Parameters, StartupFileHasTheLayoutOfTheTables) {
+    const Document doc = startup();
+    const std::vector<uint8_t> f = writeParameters(doc.design, doc.controls);
+    const Layout l = layoutOf(f);
+    EXPECT_EQ(l.pictures, 4u + 5 * 32);  // N = 0 still writes five records
+    EXPECT_EQ(l.end, f.size());
+    EXPECT_EQ(l.model - l.numbers, 61u * 4);
+    // Each picture is a whole BMP file of one bit per pixel.
+    ByteReader in(f.data() + l.pictures, f.size() - l.pictures);
+    const uint32_t size = in.u32();
+    const uint8_t* bmp = in.take(size);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[28], 1);
+    EXPECT_EQ(raster::decodeBmp(bmp, size).width(), 125);
+    // The first text blob is RTF.
+    ByteReader t(f.data() + l.texts, f.size() - l.texts);
+    const uint32_t rtfSize = t.u32();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.take(rtfSize)), 6), "{\\rtf1");
+    // Ring line 1's record: star kind 1, top offset 0.2 at offset 40.
+    ByteReader m(f.data() + l.model, 72);
+    EXPECT_EQ(m.u8(), 1);
+    m.skip(39);
+    EXPECT_EQ(m.f64(), 0.2);
+}
+
+TEST(Parameters, UpDownNineStandsTwiceAndPositionsAreSixteenBit) {
+    Document doc = startup();
+    doc.controls.number(form::upDown(9)) = 1234;
+    doc.controls.number(form::upDown(39)) = -360;
+    const std::vector<uint8_t> f = writeParameters(doc.design, doc.controls);
+    const Layout l = layoutOf(f);
+    ByteReader in(f.data() + l.numbers, 61 * 4);
+    std::vector<int32_t> v;
+    for (int i = 0; i < 61; ++i) v.push_back(in.i32());
+    EXPECT_EQ(v[0], 40);       // SpinEdit1
+    EXPECT_EQ(v[16], 127);     // TrackBar1
+    EXPECT_EQ(v[20], 0);       // UpDown2 first: UpDown1 has no item
+    EXPECT_EQ(v[27], 1234);    // UpDown9
+    EXPECT_EQ(v[28], 1234);    // UpDown9 again
+    EXPECT_EQ(v[29 + 39 - 10], -360);  // UpDown39
+}
+
+Document richDocument(uint8_t kind) {
+    Document doc = startup();
+    model::TSealDesign& d = doc.design;
+    d.outline.outlineKind = kind;
+    d.outline.outlineRadius = 17.5;
+    d.outline.outlineRadiusX = 18;
+    d.outline.outlineRadiusY = 12.25;
+    d.outline.polygonCornerCount = 7;
+    if (kind == model::kOutlinePolygon) {
+        geometry::buildRegularPolygon(d.outline, 3);
+        doc.controls.number(form::NumberId::spinedit2) = 7;  // the corner count field shows it
+    }
+    if (kind == model::kOutlineRectangle) geometry::buildRectangle(d.outline);
+    if (kind == model::kOutlinePolyline) {
+        d.outline.segmentCount = 3;
+        d.outline.outlineSegments[1] = {-10, 5, 0, -12};
+        d.outline.outlineSegments[2] = {0, -12, 10, 5};
+        d.outline.outlineSegments[3] = {10, 5, 10, 5};
+        d.outline.outlineSegments[4] = {99, 98, 97, 96};  // storage after the last segment is kept
+        d.outline.polylineDrawing = 1;
+    }
+    text::CharStyle times{"Times New Roman", 204, 12, true, false, false, false, makeColor(200, 0, 0)};
+    text::CharStyle symbol{"Symbol", 2, 10.5, false, true, true, true, 0};
+    d.upperText.setPlain(U"ООО «Ромашка»\nг. Москва", times);
+    d.upperText.append(U"\n€ ł 中", symbol);
+    d.lowerText.setPlain(U"ОГРН 1234567890123", times);
+    d.center.centerText.setPlain(U"Для\nдокументов\n", symbol);
+    d.border.borderColor = makeColor(0, 0, 128);
+    d.inkColor = makeColor(10, 20, 30);
+    d.ringLines[7].inverted = 1;
+    d.ringLines[7].shiftPercent = -42;
+    d.ringLines[50].underlineColor = 0x123456;
+    d.centerPictures[3].enabled = 2;  // raw bytes survive as they are
+    d.centerPictures[3].offsetX = -2.5;
+    raster::Bitmap pic(33, 17, raster::PixelFormat::Mono1);
+    for (int i = 0; i < 17; ++i) pic.setPixel(i * 2, i, clBlack);
+    d.centerPictures[2].bitmap = pic;
+    d.underlinePictures[9] = pic;
+    d.spareInt = 77;
+    d.lastIncrement = -0.1;
+    doc.controls.text(form::edit(14)) = "15";
+    doc.controls.flag(form::speedButton(35)) = 1;
+    return doc;
+}
+
+TEST(Parameters, RoundTripsToTheSameBytes) {
+    EXPECT_EQ(roundTrip(startup()), writeParameters(startup().design, startup().controls));
+    for (uint8_t kind : {model::kOutlinePolyline, model::kOutlinePolygon, model::kOutlineEllipse,
+                         model::kOutlineCircle, model::kOutlineRectangle}) {
+        const Document doc = richDocument(kind);
+        const std::vector<uint8_t> bytes = writeParameters(doc.design, doc.controls);
+        EXPECT_EQ(roundTrip(doc), bytes) << int(kind);
+        Document read = startup();
+        readParameters(bytes.data(), bytes.size(), read, kLocale);
+        EXPECT_EQ(read.design.upperText, doc.design.upperText);
+        EXPECT_EQ(read.design.center.centerText, doc.design.center.centerText);
+        EXPECT_EQ(read.design.centerPictures[2].bitmap, doc.design.centerPictures[2].bitmap);
+        EXPECT_EQ(read.design.centerPictures[3].enabled, 2);
+        EXPECT_EQ(read.design.outline.outlineSegments, doc.design.outline.outlineSegments);
+        EXPECT_EQ(read.design.retouch.rotationAngle, 15);
+    }
+}
+
+TEST(Parameters, PolygonKeepsItsCornerCount) {
+    Document doc = richDocument(model::kOutlinePolygon);
+    doc.design.outline.polygonCornerCount = 6;
+    doc.controls.number(form::NumberId::spinedit2) = 6;
+    const auto bytes = writeParameters(doc.design, doc.controls);
+    Document read = startup();
+    readParameters(bytes.data(), bytes.size(), read, kLocale);
+    EXPECT_EQ(read.design.outline.polygonCornerCount, 6);
+    EXPECT_EQ(read.controls.number(form::NumberId::spinedit2), 6);
+}
+
+TEST(Parameters, ValuesOnlyTheControlsHoldAreRestored) {
+    Document doc = startup();
+    form::Form f(doc.design, doc.controls, kLocale);  // set as the window would
+    f.setChecked(form::checkBox(1), true);   // "Рамка из рисунков"
+    f.setChecked(form::checkBox(14), true);  // "Угловые кавычки"
+    f.setNumber(form::NumberId::TrackBar1, 200);
+    f.setText(form::edit(13), "2800");
+    f.setText(form::edit(17), "5,000");
+    f.setText(form::edit(18), "7");
+    doc.design = startup().design;  // only the controls carry them into the file
+    const auto bytes = writeParameters(doc.design, doc.controls);
+    Document read = startup();
+    readParameters(bytes.data(), bytes.size(), read, kLocale);
+    EXPECT_EQ(read.design.border.pictureBorder, 1);
+    EXPECT_EQ(read.design.angleQuotes, 1);
+    EXPECT_EQ(read.design.pictureBrightness, 200);
+    EXPECT_EQ(read.design.retouch.resolution, 2800);
+    EXPECT_EQ(read.design.retouch.lineCount, 5000);
+    EXPECT_EQ(read.design.retouch.tolerance, 7);
+}
+
+TEST(Parameters, TextItemsKeepAtMost255Bytes) {
+    Document doc = startup();
+    doc.controls.text(form::edit(14)) = std::string(300, '7');
+    const auto bytes = writeParameters(doc.design, doc.controls);
+    const Layout l = layoutOf(bytes);
+    size_t pos = l.controlTexts;
+    for (int i = 0; i < 39; ++i) pos += 1 + bytes[pos];
+    EXPECT_EQ(bytes[pos], 255);  // Edit14, item 40
+}
+
+TEST(Parameters, CommaFileInAPointLocaleReportsButRestores) {
+    Document doc = startupDocument({',', " "}, "/nonexistent");
+    doc.design.border.borderLine1Thickness = 0.7;
+    doc.controls.text(form::edit(1)) = "0,7";
+    const auto bytes = writeParameters(doc.design, doc.controls);
+    Document read = startup();
+    const ReadReport report = readParameters(bytes.data(), bytes.size(), read, kLocale);
+    EXPECT_FALSE(report.conversionErrors.empty());
+    EXPECT_NE(std::find(report.conversionErrors.begin(), report.conversionErrors.end(),
+                        "'0,7' is not a valid floating point value"),
+              report.conversionErrors.end());
+    EXPECT_EQ(read.design.border.borderLine1Thickness, 0.7);
+}
+
+// A file put together item by item from the tables, without the writer.
+TEST(Parameters, ReadsAFileBuiltFromTheTables) {
+    const Document base = startup();
+    ByteWriter w;
+    w.i32(2);  // N
+    for (int k = 0; k < 7; ++k) {
+        const double v = k == 1 ? 1.0 : k == 2 ? 2.0 : 0.0;
+        w.f64(v), w.f64(-v), w.f64(v + 0.5), w.f64(-v - 0.5);
+    }
+    raster::Bitmap square(4, 4, raster::PixelFormat::Mono1);
+    square.setPixel(1, 1, clBlack);
+    const auto bmp = raster::encodeBmp(square, 1);
+    for (int i = 0; i < 55; ++i) {
+        w.u32(static_cast<uint32_t>(bmp.size()));
+        w.bytes(bmp.data(), bmp.size());
+    }
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\fs30 \\'cf\\'d0\\par}";
+    for (int i = 0; i < 3; ++i) {
+        w.u32(static_cast<uint32_t>(rtf.size()));
+        w.bytes(rtf.data(), rtf.size());
+    }
+    for (int i = 0; i < 44; ++i) {
+        const std::string& t = base.controls.texts[static_cast<size_t>(i)];
+        const std::string cp = i == 0 ? std::string("\xd1\xe2\xe5\xf0\xf5\xf3") : (t.size() < 40 && t != "*" ? t : "");
+        w.u8(static_cast<uint8_t>(cp.size()));
+        w.bytes(cp.data(), cp.size());
+    }
+    for (int i = 0; i < 51; ++i) w.u8(i == 0 ? 2 : 0);  // a flag of 2 reads as false
+    for (int i = 0; i < 61; ++i) w.i32(i == 0 ? 40 : 0);
+    for (int k = 1; k <= 50; ++k) {  // ring lines
+        w.u8(3), w.zeros(7), w.f64(0.5), w.i32(12), w.u8(1), w.u8(0), w.zeros(2), w.i32(110), w.i32(90), w.i32(1);
+        w.zeros(4), w.f64(k * 0.01), w.f64(0.3), w.u8(0), w.u8(k == 4), w.zeros(2), w.i32(-5), w.i32(0x00FF00), w.zeros(4);
+    }
+    const int32_t ints[18] = {0, 4, model::kOutlinePolyline, 2, 0xFF, 120, 80, 0, 40, 0, 5, 71, 71, 71, 40, 2, 10, 20};
+    for (int32_t v : ints) w.i32(v);
+    for (int i = 0; i < 11; ++i) w.u8(i == 8 ? 1 : 0);  // outlineSet
+    const double reals[20] = {5, 6, 20, 30, 0.2, 0.3, 0.4, 19, 0.6, 0.25, 0, 0.3, 1.5, 0, 0.5, 0.25, 0.75, 19, 19, 19};
+    for (double v : reals) w.f64(v);
+    for (int i = 0; i < 10; ++i) w.f64(i);
+    for (int i = 0; i < 10; ++i) w.i32(0);
+    for (int i = 0; i < 10; ++i) w.i32(100 + i);
+    for (int i = 0; i < 10; ++i) w.u8(i == 0 || i == 5);
+    w.f64(2.0), w.i32(12), w.u8(0), w.u8(1), w.zeros(2);
+    const auto bytes = w.data();
+
+    Document doc = startup();
+    readParameters(bytes.data(), bytes.size(), doc, kLocale);
+    const model::TSealDesign& d = doc.design;
+    EXPECT_EQ(d.outline.segmentCount, 2);
+    EXPECT_EQ(d.outline.outlineSegments[2].x1, 2.0);
+    EXPECT_EQ(d.outline.outlineSegments[6].y2, -0.5);
+    EXPECT_EQ(d.outline.outlineKind, model::kOutlinePolyline);
+    EXPECT_EQ(d.outline.polygonCornerCount, 5);
+    EXPECT_EQ(d.centerPictures[4].bitmap.pixel(1, 1), clBlack);
+    EXPECT_EQ(d.upperText.text(), U"ПР");
+    EXPECT_EQ(d.ringLines[4].inverted, 1);
+    EXPECT_EQ(d.ringLines[4].starKind, 3);
+    EXPECT_EQ(d.ringLines[4].topOffset, 0.04);
+    EXPECT_EQ(d.ringLines[4].linePlacement, 1);
+    EXPECT_EQ(d.ringLines[4].underlineColor, 0x00FF00);
+    EXPECT_EQ(d.currentRingLine, 4);
+    EXPECT_EQ(d.inkColor, 0xFF);
+    EXPECT_EQ(d.center.centerCharHeightPercent, 120);
+    EXPECT_EQ(d.outline.outlineSet, 1);
+    EXPECT_EQ(d.autoDistribution, 0);
+    EXPECT_EQ(d.sheet.sheetHeightCm, 30);
+    EXPECT_EQ(d.ringMmPerPt, 0.25);
+    EXPECT_EQ(d.border.borderGap, 0.75);
+    EXPECT_EQ(d.centerPictures[2].offsetX, 1);
+    EXPECT_EQ(d.centerPictures[2].offsetY, 6);
+    EXPECT_EQ(d.centerPictures[1].widthPercent, 100);
+    EXPECT_EQ(d.centerPictures[1].heightPercent, 105);
+    EXPECT_EQ(d.centerPictures[1].enabled, 1);
+    EXPECT_EQ(d.centerPictures[1].autoSize, 1);
+    EXPECT_EQ(d.border.pictureBorderThickness, 2.0);
+    EXPECT_EQ(d.border.pictureBorderCount, 12);
+    EXPECT_EQ(d.border.pictureBorderEachSide, 1);
+    EXPECT_EQ(doc.controls.text(form::TextId::ComboBox1), "Сверху");
+    EXPECT_EQ(doc.controls.flag(form::checkBox(1)), 0);
+}
+
+// Bad files: each fails with its message and leaves the document as it was.
+TEST(Parameters, BadFilesLeaveTheDocumentUntouched) {
+    const Document good = richDocument(model::kOutlinePolyline);
+    const std::vector<uint8_t> bytes = writeParameters(good.design, good.controls);
+    const Layout l = layoutOf(bytes);
+
+    struct Case { std::string name; std::vector<uint8_t> file; std::string message; };
+    std::vector<Case> cases;
+    for (size_t cut : {size_t(0), size_t(3), l.pictures, l.pictures + 10, l.underlines, l.texts, l.texts + 100,
+                       l.controlTexts, l.flags, l.numbers, l.model, l.model + 3600, l.end - 1})
+        cases.push_back({"cut at " + std::to_string(cut), {bytes.begin(), bytes.begin() + long(cut)}, "Read beyond end of file"});
+    auto withInt = [&](size_t at, uint32_t v) {
+        std::vector<uint8_t> f = bytes;
+        for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        return f;
+    };
+    cases.push_back({"N 997", withInt(0, 997), "The parameter file is not valid: 997 outline segments (at most 996)"});
+    cases.push_back({"N max", withInt(0, 2147483647), "The parameter file is not valid: 2147483647 outline segments (at most 996)"});
+    cases.push_back({"N negative", withInt(0, 0xFFFFFFFF), "The parameter file is not valid: -1 outline segments (at most 996)"});
+    cases.push_back({"blob 4 GiB", withInt(l.pictures, 0xFFFFFFFF), "Read beyond end of file"});
+    {
+        std::vector<uint8_t> f = bytes;
+        f[l.pictures + 4] = 'X';  // the BMP signature
+        cases.push_back({"not a BMP", f, "Bitmap image is not valid"});
+    }
+    {
+        std::vector<uint8_t> f = bytes;
+        f[l.texts + 4] = 'X';  // "{\rtf" broken
+        cases.push_back({"not RTF", f, ""});
+    }
+    std::mt19937 rng(5);
+    for (int i = 0; i < 20; ++i) {
+        std::vector<uint8_t> f(static_cast<size_t>(rng() % 5000));
+        for (auto& b : f) b = static_cast<uint8_t>(rng());
+        cases.push_back({"random " + std::to_string(i), f, ""});
+    }
+
+    for (const auto& c : cases) {
+        Document doc = good;
+        try {
+            readParameters(c.file.data(), c.file.size(), doc, kLocale);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const Error& e) {
+            if (!c.message.empty()) {
+                EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+            }
+            EXPECT_FALSE(std::string(e.what()).empty());
+        }
+        EXPECT_TRUE(doc == good) << c.name;
+    }
+}
+
+TEST(Parameters, SaveAndLoadFiles) {
+    const fs::path dir = fs::temp_directory_path() / "orvex-parameters-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const Document doc = richDocument(model::kOutlineRectangle);
+    const std::string path = (dir / "seal.rvx").string();
+    saveParameters(path, doc);
+    Document read = startup();
+    loadParameters(path, read, kLocale);
+    EXPECT_EQ(writeParameters(read.design, read.controls), writeParameters(doc.design, doc.controls));
+    // A failed load changes nothing; a failed save leaves the old file.
+    std::ofstream((dir / "short.rvx").string(), std::ios::binary) << "abc";
+    Document before = read;
+    EXPECT_THROW(loadParameters((dir / "short.rvx").string(), read, kLocale), IoError);
+    EXPECT_TRUE(read == before);
+    EXPECT_THROW(loadParameters((dir / "missing.rvx").string(), read, kLocale), IoError);
+    Document tooMany = doc;
+    tooMany.design.outline.segmentCount = 997;
+    EXPECT_THROW(saveParameters(path, tooMany), Error);
+    Document again = startup();
+    loadParameters(path, again, kLocale);
+    EXPECT_EQ(writeParameters(again.design, again.controls), writeParameters(doc.design, doc.controls));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2u);  // no temporary file left behind
+    fs::remove_all(dir);
+}
+
+TEST(Parameters, ExtensionRule) {
+    EXPECT_EQ(withRvxExtension("seal"), "seal.rvx");
+    EXPECT_EQ(withRvxExtension("seal.rvx"), "seal.rvx");
+    EXPECT_EQ(withRvxExtension("seal.rvx.bak"), "seal.rvx.bak");
+    EXPECT_EQ(withRvxExtension("SEAL.RVX"), "SEAL.RVX.rvx");
+}
+
+}  // namespace
+}  // namespace orvex::io

@@ -1,0 +1,37 @@
+// Shared helpers of the RTF tests: corpus files and readable failure output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/text/styled_text.h"
+#include "core/text/utf8.h"
+
+namespace orvex::text::testing {
+
+inline std::string corpusFile(const std::string& name) {
+    const std::string path = std::string(ORVEX_TESTDATA_DIR) + "/rtf/" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing corpus file " << path;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// UTF-8 so that failures print readable text.
+inline std::string u8(std::u32string_view s) { return toUtf8(s); }
+
+// The one style of every character of `part` (its first occurrence).
+inline CharStyle styleOf(const StyledText& t, std::u32string_view part) {
+    const size_t at = t.text().find(part);
+    if (at == std::u32string::npos || part.empty()) {
+        ADD_FAILURE() << "text has no \"" << u8(part) << "\"";
+        return {};
+    }
+    for (size_t i = at + 1; i < at + part.size(); ++i)
+        EXPECT_EQ(t.styles()[i], t.styles()[at]) << "style changes inside \"" << u8(part) << "\" at " << i - at;
+    return t.styles()[at];
+}
+
+}  // namespace orvex::text::testing
