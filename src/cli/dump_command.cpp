@@ -40,7 +40,7 @@ void bitmapSummary(JsonWriter& j, const raster::Bitmap& b) {
     int64_t ink = 0;
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x) ink += b.pixel(x, y) != clWhite;
-    j.beginObject();
+    j.beginObject(true);
     j.field("width", b.width());
     j.field("height", b.height());
     j.field("inkPixels", ink);
@@ -68,7 +68,7 @@ std::string designJson(const io::Document& doc) {
     j.beginArray();
     for (int k = 1; k <= o.segmentCount && k < model::kOutlineRecords; ++k) {
         const auto& s = o.outlineSegments[static_cast<size_t>(k)];
-        j.beginArray();
+        j.beginArray(true);
         for (double v : {s.x1, s.y1, s.x2, s.y2}) j.value(v);
         j.endArray();
     }

@@ -15,9 +15,11 @@ class JsonWriter {
 public:
     std::string& str() { return out_; }
 
-    void beginObject() { open('{'); }
+    // Containers opened inline keep their items on one line: short arrays of
+    // numbers and small records read better that way.
+    void beginObject(bool inlined = false) { open('{', inlined); }
     void endObject() { close('}'); }
-    void beginArray() { open('['); }
+    void beginArray(bool inlined = false) { open('[', inlined); }
     void endArray() { close(']'); }
     void key(const std::string& k) {
         separate();
@@ -54,17 +56,21 @@ public:
     }
 
 private:
-    void open(char c) {
+    struct Level {
+        bool empty = true;
+        bool inlined = false;
+    };
+    void open(char c, bool inlined) {
         separate();
         out_ += c;
-        stack_.push_back(true);
+        stack_.push_back({true, inlined || (!stack_.empty() && stack_.back().inlined)});
         ++depth_;
     }
     void close(char c) {
-        const bool empty = stack_.back();
+        const Level level = stack_.back();
         stack_.pop_back();
         --depth_;
-        if (!empty) newline();
+        if (!level.empty && !level.inlined) newline();
         out_ += c;
         if (depth_ == 0) out_ += '\n';
     }
@@ -74,9 +80,10 @@ private:
             return;
         }
         if (stack_.empty()) return;
-        if (!stack_.back()) out_ += ',';
-        stack_.back() = false;
-        newline();
+        Level& level = stack_.back();
+        if (!level.empty) out_ += level.inlined ? ", " : ",";
+        level.empty = false;
+        if (!level.inlined) newline();
     }
     void newline() {
         out_ += '\n';
@@ -105,7 +112,7 @@ private:
     }
 
     std::string out_;
-    std::vector<bool> stack_;  // per open container: still empty
+    std::vector<Level> stack_;
     int depth_ = 0;
     bool afterKey_ = false;
 };

@@ -136,3 +136,92 @@ TEST_F(Cli, StartupPictureFromTheWorkingFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+bool has(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+
+TEST_F(Cli, NewWritesTheStartupDesignAndDumpShowsIt) {
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    // 4 bytes of count, 5 segment records, then 55 BMP and 3 RTF blobs, ...
+    const auto bytes = orvex::readFile(path("d.rvx"), 1 << 24);
+    EXPECT_EQ(bytes[0] | bytes[1] | bytes[2] | bytes[3], 0);
+    EXPECT_EQ(bytes[4 + 160 + 4], 'B');
+    const CliRun dump = run("dump '" + path("d.rvx") + "'");
+    ASSERT_EQ(dump.status, 0) << dump.output;
+    const std::string& j = dump.output;
+    EXPECT_TRUE(has(j, "\"topOffset\": 0.2,")) << j.substr(0, 2000);
+    EXPECT_TRUE(has(j, "\"sheetWidthCm\": 21,"));
+    EXPECT_TRUE(has(j, "\"sheetHeightCm\": 29.7,"));
+    EXPECT_TRUE(has(j, "\"ringMmPerPt\": 0.2,"));
+    EXPECT_TRUE(has(j, "\"outlineKind\": 4,"));
+    EXPECT_TRUE(has(j, "\"Edit1\": \"0.4\""));
+    EXPECT_TRUE(has(j, "\"UpDown9\": 0"));
+    EXPECT_FALSE(has(j, "\"UpDown1\":"));
+    EXPECT_TRUE(has(j, "\"width\": 125"));
+}
+
+TEST_F(Cli, SetAppliesTheWindowsRules) {
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    const CliRun set = run("set '" + path("d.rvx") + "' '" + path("e.rvx") +
+                           "' border.borderLine1Thickness=-3 ringLines.2.topOffset=0.5 ringLines.3.charWidthPercent=0"
+                           " 'upperText=ООО «Ромашка»\\nг. Москва' centerPictures.1.enabled=0 ringMmPerPt=0"
+                           " outline.outlineKind=5 outline.outlineRadiusX=10 outline.outlineRadiusY=5");
+    ASSERT_EQ(set.status, 0) << set.output;
+    const std::string j = run("dump '" + path("e.rvx") + "'").output;
+    EXPECT_TRUE(has(j, "\"borderLine1Thickness\": 0,"));
+    EXPECT_TRUE(has(j, "\"topOffset\": 0.5,"));
+    EXPECT_TRUE(has(j, "\"charWidthPercent\": 1,"));
+    EXPECT_TRUE(has(j, "\"text\": \"ООО «Ромашка»\\nг. Москва\""));
+    EXPECT_TRUE(has(j, "\"ringMmPerPt\": 0.1,"));
+    EXPECT_TRUE(has(j, "\"Edit11\": \"0.1\""));
+    EXPECT_TRUE(has(j, "\"segmentCount\": 4,"));
+    EXPECT_TRUE(has(j, "[-10, -5, 10, -5]"));
+    EXPECT_TRUE(has(j, "\"currentRingLine\": 1,"));  // the panel went back to line 1
+
+    ASSERT_EQ(run("render --design '" + path("e.rvx") + "' --size 200 '" + path("e.png") + "'").status, 0);
+}
+
+TEST_F(Cli, SetPolylineAndPictures) {
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    orvex::raster::Bitmap pic(8, 8, orvex::raster::PixelFormat::Rgb32);
+    pic.setPixel(3, 3, orvex::clBlack);
+    orvex::raster::saveBmpFile(path("p.bmp"), pic, 24);
+    const CliRun set = run("set '" + path("d.rvx") + "' '" + path("f.rvx") +
+                           "' outline.outlineKind=1 'outline.outlineSegments=[[-15,5,0,-15],[0,-15,15,5]]'"
+                           " centerPictures.2.bitmap=@'" + path("p.bmp") + "' border.pictureBorder=1");
+    ASSERT_EQ(set.status, 0) << set.output;
+    const std::string j = run("dump '" + path("f.rvx") + "'").output;
+    EXPECT_TRUE(has(j, "\"segmentCount\": 2,"));
+    EXPECT_TRUE(has(j, "{\"width\": 8, \"height\": 8, \"inkPixels\": 1}"));
+    EXPECT_TRUE(has(j, "\"pictureBorder\": 1,"));
+}
+
+TEST_F(Cli, SetAndDumpErrors) {
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    struct Case { std::string args; int status; std::string mentions; };
+    const Case cases[] = {
+        {"set '" + path("d.rvx") + "' '" + path("x.rvx") + "' border.nonsense=1", 2, "border.nonsense"},
+        {"set '" + path("d.rvx") + "' '" + path("x.rvx") + "' border.borderGap=abc", 2, "border.borderGap"},
+        {"set '" + path("d.rvx") + "' '" + path("x.rvx") + "' ringLines.51.topOffset=1", 2, "ringLines.51"},
+        {"set '" + path("d.rvx") + "' '" + path("x.rvx") + "' splitBySides=2", 2, "splitBySides"},
+        {"set '" + path("d.rvx") + "' '" + path("x.rvx") + "' noequals", 2, "noequals"},
+        {"set '" + path("missing.rvx") + "' '" + path("x.rvx") + "' splitBySides=1", 1, "missing.rvx: File not found"},
+        {"set '" + path("d.rvx") + "' '" + path("x.rvx") + "' centerPictures.1.bitmap=@" + path("none.bmp"), 1, "none.bmp"},
+        {"dump '" + path("missing.rvx") + "'", 1, "missing.rvx: File not found"},
+        {"dump", 2, "usage"},
+        {"new", 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_TRUE(has(r.output, c.mentions)) << c.args << "\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists(path("x.rvx")));
+    std::ofstream(path("short.rvx")) << "abc";
+    const CliRun r = run("dump '" + path("short.rvx") + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.output, "short.rvx: Read beyond end of file")) << r.output;
+}
+
+}  // namespace

@@ -151,7 +151,7 @@ TEST(RtfReaderCorpus, HandmadeStyles) {
     s.color = makeColor(0, 128, 0);
     EXPECT_EQ(styleOf(t, U"№ 2"), s);
     // Between the runs the formatting is back to plain.
-    EXPECT_EQ(styleOf(t, U"0 И"), small);
+    EXPECT_EQ(t.styles()[t.text().find(U"0 ИНН") + 1], small);
 
     CharStyle last = base;
     last.fontName = "Times New Roman";
@@ -190,7 +190,7 @@ TEST(RtfReaderCorpus, ColoursAndSizes) {
     EXPECT_EQ(styleOf(colors, U"Normal Line 1").charset, 1);  // no \fcharset
 
     const StyledText simple = readCorpus("rtfjs-simple5.rtf");
-    EXPECT_EQ(styleOf(simple, U"is").sizePt, 22);
+    EXPECT_EQ(simple.styles()[simple.text().find(U"This is") + 5].sizePt, 22);
     EXPECT_FALSE(styleOf(simple, U"This ").bold);
     EXPECT_TRUE(styleOf(simple, U"simple ").bold);
     EXPECT_TRUE(styleOf(simple, U"five ").underline);

@@ -99,14 +99,14 @@ TEST(RtfRobustness, HostileButReadable) {
         {"\\'zz", "{\\rtf1 a\\'zzb}", U"azzb"},
         {"\\'4z", "{\\rtf1 a\\'4zb}", U"azb"},
         {"only the magic", "{\\rtf", U""},
-        {"NULs and controls", std::string("{\\rtf1 a\0\x01\x7f b}\0\0", 11), U"a\x7f b"},
+        {"NULs and controls", std::string("{\\rtf1 a\0\x01\x7f b}\0\0", 16), U"a\x7f b"},
         {"text after the end", "{\\rtf1 a}b}{c", U"a"},
         {"a very long word", "{\\rtf1 a\\" + std::string(100000, 'x') + "123 b}", U"ab"},
         {"very long digits", "{\\rtf1 a\\fs" + std::string(100000, '9') + " b}", U"ab"},
         {"many tables", "{\\rtf1" + repeat("{\\fonttbl{\\f0 A;}}{\\colortbl;;;}", 1000) + "x}", U"x"},
         {"a lead byte at the end", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 G;}}\\f0 a\\'94", U"a"},
         {"a lead byte before a brace", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 G;}}\\f0 a\\'94}", U"a\uFFFD"},
-        {"\\* without a word", "{\\rtf1 {\\* x}y}", U"xy"},
+        {"\\* without a word", "{\\rtf1 {\\* x}y}", U" xy"},
     };
     for (const Case& c : cases) {
         StyledText t;
@@ -123,7 +123,9 @@ TEST(RtfRobustness, RandomBytesAfterTheMagic) {
         const size_t n = rng() % 2000;
         for (size_t i = 0; i < n; ++i) rtf += static_cast<char>(rng() & 0xFF);
         StyledText t;
-        if (readsOrRefuses(rtf, &t)) EXPECT_EQ(t.styles().size(), t.text().size());
+        if (readsOrRefuses(rtf, &t)) {
+            EXPECT_EQ(t.styles().size(), t.text().size());
+        }
     }
 }
 

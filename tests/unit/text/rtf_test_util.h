@@ -5,10 +5,22 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "core/text/styled_text.h"
 #include "core/text/utf8.h"
+
+namespace orvex::text {
+
+// Readable failure output for styles (found by GoogleTest through ADL).
+inline void PrintTo(const CharStyle& s, std::ostream* os) {
+    *os << '{' << s.fontName << '/' << int(s.charset) << ' ' << s.sizePt << "pt" << (s.bold ? " bold" : "")
+        << (s.italic ? " italic" : "") << (s.underline ? " underline" : "") << (s.strikeOut ? " strike" : "")
+        << " color=" << std::hex << s.color << std::dec << '}';
+}
+
+}  // namespace orvex::text
 
 namespace orvex::text::testing {
 
