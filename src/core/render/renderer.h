@@ -13,6 +13,7 @@
 #include "core/model/design.h"
 #include "core/raster/bitmap.h"
 #include "core/render/progress.h"
+#include "core/render/styled_char.h"
 
 namespace orvex::render {
 
@@ -55,6 +56,26 @@ public:
     void putpicture(raster::Bitmap& target);
     void putcenlines(raster::Bitmap& target);
 
+    // One glyph: alignment 0 bottom centre, 1 top centre, 2 centre, other
+    // top-left corner on (x, y); theta the screen angle of the baseline.
+    void putchar(const TStyledChar& ch, int alignment, double theta, int widthPercent, int heightPercent, int x,
+                 int y, bool lowerLine, bool inverted, int s, raster::Bitmap& target);
+    // The advance of a character in mm at its size and the width percentage.
+    double getcharl(const TStyledChar& ch, int widthPercent);
+    double baselineRatio() const { return baselineRatio_; }
+
+    // One ring line from upperChars / lowerChars.
+    void circleit(int placement, bool inverted, int widthPercent, int heightPercent, raster::Bitmap& target);
+
+    // Working state of the text stages, public for tests.
+    struct PathPosition {
+        double angle = 0, x = 0, y = 0;
+    };
+    std::vector<TStyledChar> upperChars, lowerChars, currentChars;
+    std::vector<PathPosition> pathPositions;
+    int pathLastIndex = -1;
+    bool lowerTextActive = false;
+
 private:
     friend class LineitAccess;
 
@@ -71,6 +92,19 @@ private:
     // Ink mask of a picture (1 where the pixel is not exactly white) in inkMask_.
     void prepareInkMask(const raster::Bitmap& picture);
 
+    void calibrate(const TStyledChar& ch);
+    void putline(int s, bool openSpan, int placement, bool inverted, int widthPercent, int heightPercent, int from,
+                 int to, raster::Bitmap& target);
+    void continuousMode(int s, int placement, bool inverted, int wp, int hp, double wu, double wt,
+                        raster::Bitmap& target);
+    void ringMode(int s, int placement, bool inverted, int wp, int hp, double wu, double wl, double wt,
+                  raster::Bitmap& target);
+    void splitMode(int s, int placement, bool inverted, int wp, int hp, double wu, double wl, raster::Bitmap& target);
+    // Samples one side (or every side) of offsetPathB_ every 0.01 mm into pathPositions.
+    void sampleSide(const model::TOutlineSegment& side, bool backwards, int& count);
+    void drawWords(const std::vector<TStyledChar>& chars, int firstSide, int sideCount, bool backwards, int s,
+                   int placement, bool inverted, int wp, int hp, raster::Bitmap& target);
+
     model::TSealDesign& design_;
     ProgressSink* progress_ = nullptr;
     RenderContext ctx_;
@@ -86,6 +120,9 @@ private:
     std::vector<double> ringAngles_;   // sample angles of the elliptic picture ring, from index -1
     std::vector<uint8_t> inkMask_;
     std::vector<int32_t> cellRows_;
+    double pathLength_ = 0;
+    double baselineRatio_ = 0;
+    raster::Bitmap calibrationImage_;
 };
 
 }  // namespace orvex::render

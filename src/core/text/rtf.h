@@ -5,11 +5,12 @@
 //
 // What the reader keeps: characters, paragraph breaks, and per character the
 // font (name and charset), size, bold, italic, underline (any kind),
-// strike-out and colour. Paragraph layout, highlighting, pictures, tables,
-// headers, fields' instructions and document information are left out; a
+// strike-out and colour. Paragraph layout, highlighting, pictures, table
+// layout, headers, fields' instructions and document information are left out; a
 // table's cells come out as tab-separated paragraphs, a field as its result.
 //
-// Decisions on documents the control would not have written:
+// Choices where the control's behaviour does not carry over, or documents it
+// would not have written:
 // - \line is a paragraph break like \par (seal text has no soft line breaks).
 // - A document cut off before its closing brace is loaded up to the cut, as
 //   WordPad loads it; a half-written escape at the cut is dropped. So is a
@@ -19,6 +20,9 @@
 // - Groups nested more than kMaxRtfNesting deep refuse the document rather
 //   than being skipped: such nesting never comes from a real writer.
 // - Hidden text (\v) is left out, as WordPad does not show it.
+// - The bullets and numbers WordPad writes into {\pntext} groups stay as
+//   text: the list they belong to is not kept, so this is all that shows it.
+// - \fN naming no font of the table reads as the default font (\deff).
 #pragma once
 
 #include <cstddef>

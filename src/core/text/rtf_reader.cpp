@@ -64,6 +64,10 @@ struct KwInfo {
 // RichEdit caps the point size at 1638 (\fs3276).
 constexpr int kMaxHalfPoints = 3276;
 
+// Real documents list tens of fonts and colours; a table of millions would
+// only cost memory. Entries past this many are ignored.
+constexpr size_t kMaxTableEntries = 16384;
+
 const std::unordered_map<std::string_view, KwInfo>& keywords() {
     static const std::unordered_map<std::string_view, KwInfo> table = [] {
         std::unordered_map<std::string_view, KwInfo> t;
@@ -598,13 +602,13 @@ void Reader::fontNameChar(char32_t c, bool rawSpace) {
 void Reader::commitFont() {
     entryName_.resize(entryName_.size() - std::min(entryRawSpaces_, entryName_.size()));
     entry_.name = toUtf8(entryName_);
-    fonts_[entryIndex_] = entry_;
+    if (fonts_.size() < kMaxTableEntries || fonts_.count(entryIndex_)) fonts_[entryIndex_] = entry_;
     entryOpen_ = false;
     ++tablesVersion_;
 }
 
 void Reader::commitColor() {
-    colors_.push_back(colorSet_ ? makeColor(red_, green_, blue_) : -1);
+    if (colors_.size() < kMaxTableEntries) colors_.push_back(colorSet_ ? makeColor(red_, green_, blue_) : -1);
     red_ = green_ = blue_ = 0;
     colorSet_ = false;
     ++tablesVersion_;

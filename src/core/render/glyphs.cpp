@@ -1,0 +1,92 @@
+// One glyph at a time: size from millimetres, stretch, rotation, anchor and
+// alignment, then the font engine draws it in one colour without
+// anti-aliasing. Advances for layout come from the same measurement.
+#include <cmath>
+#include <numbers>
+
+#include "core/base/numbers.h"
+#include "core/render/renderer.h"
+#include "core/text/font_engine.h"
+
+namespace orvex::render {
+
+namespace {
+
+text::FontRequest requestOf(const TStyledChar& ch) { return {ch.fontName, ch.bold != 0, ch.italic != 0, ch.charset}; }
+
+}  // namespace
+
+double Renderer::getcharl(const TStyledChar& ch, int widthPercent) {
+    const text::CharMeasure m = text::FontEngine::instance().measure(requestOf(ch), ch.character);
+    if (m.height <= 0) return 0;  // a character without height has no advance
+    return m.width * ch.sizeMm / m.height * widthPercent / 100;
+}
+
+// How far the font engine moves a glyph drawn 0.2 degrees off upright, as a
+// fraction of the cell height; every glyph is drawn rotated, so the shift is
+// taken back in putchar.
+void Renderer::calibrate(const TStyledChar& ch) {
+    text::FontRequest plain{ch.fontName, false, false, ch.charset};
+    calibrationImage_.resize(30, 30);
+    auto firstInk = [&](int tenths) {
+        calibrationImage_.fillWhite();
+        text::FontEngine::instance().draw(calibrationImage_, plain, U'0', false, false, 30, 30, tenths, 0, 0, clBlack);
+        for (int row = 0; row < 30; ++row)
+            if (calibrationImage_.pixel(15, row) != clWhite) return row;
+        return 30;
+    };
+    const int t1 = firstInk(0), t2 = firstInk(2);
+    baselineRatio_ = std::abs(t1 - t2) / 30.0;
+}
+
+void Renderer::putchar(const TStyledChar& ch, int alignment, double theta, int widthPercent, int heightPercent, int x,
+                       int y, bool lowerLine, bool inverted, int s, raster::Bitmap& target) {
+    if (ch.fontName != ctx_.lastGlyphFont) {
+        calibrate(ch);
+        ctx_.lastGlyphFont = ch.fontName;
+    }
+    TColor colour = ch.color;
+    if (colour == 0 || static_cast<uint32_t>(colour) == 0x80000000u) colour = design_.inkColor;
+    if (lowerLine) {
+        theta += std::numbers::pi;
+        if (alignment == 0) alignment = 1;
+        else if (alignment == 1) alignment = 0;
+    }
+    const text::FontRequest font = requestOf(ch);
+    const double hf = static_cast<double>(s) / design_.outline.formSizeMm * ch.sizeMm;
+    const int64_t h0 = roundEven64(hf);
+    const text::CharMeasure m = text::FontEngine::instance().measure(font, ch.character);
+    const int64_t w0 = m.height > 0 ? roundEven64(m.width * hf / m.height) : 0;
+    const int64_t w = w0 * widthPercent / 100, h = h0 * heightPercent / 100;
+    if (w <= 0 || h <= 0 || w > 1'000'000 || h > 1'000'000) return;  // nothing visible, or absurd
+
+    const double st = std::sin(theta), ct = std::cos(theta);
+    const double hw = w / 2.0, hh = h / 2.0;
+    int64_t dx = 0, dy = 0;
+    switch (alignment) {
+        case 0:
+            dx = roundEven64(-double(h) * st - hw * ct);
+            dy = -roundEven64(double(h) * ct - hw * st);
+            break;
+        case 1:
+            dx = -roundEven64(hw * ct);
+            dy = roundEven64(hw * st);
+            break;
+        case 2:
+            dx = roundEven64(-hh * st - hw * ct);
+            dy = -roundEven64(hh * ct - hw * st);
+            break;
+        default: break;
+    }
+    if (inverted) colour = clWhite;
+    const double k = baselineRatio_;
+    const int64_t x0 = x + dx + roundEven64(-double(h) * k * st);
+    const int64_t y0 = y + dy - roundEven64(double(h) * k * ct);
+    const int64_t e = roundEven64(theta * 1800 / std::numbers::pi);
+    if (x0 < INT32_MIN / 2 || x0 > INT32_MAX / 2 || y0 < INT32_MIN / 2 || y0 > INT32_MAX / 2) return;
+    text::FontEngine::instance().draw(target, font, ch.character, ch.underline, ch.strikeOut, static_cast<int>(h),
+                                      static_cast<int>(w), static_cast<int>(e + 1), static_cast<int>(x0),
+                                      static_cast<int>(y0), colour);
+}
+
+}  // namespace orvex::render

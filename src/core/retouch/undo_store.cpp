@@ -1,0 +1,123 @@
+#include "core/retouch/undo_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/base/error.h"
+
+namespace orvex::retouch {
+
+namespace detail {
+
+namespace {
+constexpr size_t kMaxRun = 32768;
+constexpr uint16_t kRepeat = 0x8000;
+// Two equal words coded as a repeat cost as much as two literals and would
+// split the literal stretch around them; three pay off.
+constexpr size_t kMinRepeat = 3;
+}  // namespace
+
+size_t encodeRuns(const uint16_t* words, size_t count, uint16_t* out) {
+    uint16_t* o = out;
+    size_t literalStart = 0;
+    auto flushLiterals = [&](size_t end) {
+        while (literalStart < end) {
+            const size_t n = std::min(end - literalStart, kMaxRun);
+            *o++ = static_cast<uint16_t>(n - 1);
+            std::memcpy(o, words + literalStart, n * sizeof(uint16_t));
+            o += n;
+            literalStart += n;
+        }
+    };
+    size_t i = 0;
+    while (i < count) {
+        const uint16_t v = words[i];
+        size_t j = i + 1;
+        const size_t limit = std::min(count, i + kMaxRun);
+        while (j < limit && words[j] == v) ++j;
+        if (j - i >= kMinRepeat) {
+            flushLiterals(i);
+            *o++ = static_cast<uint16_t>(kRepeat | (j - i - 1));
+            *o++ = v;
+            literalStart = j;
+        }
+        i = j;
+    }
+    flushLiterals(count);
+    return static_cast<size_t>(o - out);
+}
+
+bool decodeRuns(const uint16_t* code, size_t codeSize, uint16_t* words, size_t count) {
+    size_t c = 0, w = 0;
+    while (c < codeSize) {
+        const uint16_t h = code[c++];
+        const size_t n = (h & 0x7FFFu) + 1u;
+        if (n > count - w) return false;
+        if (h & kRepeat) {
+            if (c >= codeSize) return false;
+            std::fill_n(words + w, n, code[c++]);
+        } else {
+            if (n > codeSize - c) return false;
+            std::memcpy(words + w, code + c, n * sizeof(uint16_t));
+            c += n;
+        }
+        w += n;
+    }
+    return w == count;
+}
+
+}  // namespace detail
+
+void UndoStore::push(const raster::Bitmap& bitmap) {
+    Step step;
+    step.width = bitmap.width();
+    step.height = bitmap.height();
+    step.format = bitmap.format();
+    if (bitmap.format() == raster::PixelFormat::Rgb555) {
+        const size_t count = size_t(step.width) * step.height;
+        const size_t need = detail::maxEncodedRuns(count);
+        if (workSize_ < need) {
+            work_.reset(new uint16_t[need]);  // left uninitialised: the coder writes before it reads
+            workSize_ = need;
+        }
+        // The rows of a bitmap lie one after another, so the picture is coded
+        // as one stream and runs of paper carry on across row ends.
+        const size_t n = count ? detail::encodeRuns(bitmap.row16(0), count, work_.get()) : 0;
+        step.runs.assign(work_.get(), work_.get() + n);
+    } else {
+        step.plain = bitmap;
+    }
+    bytes_ += step.bytes();
+    steps_.push_back(std::move(step));
+    while (steps_.size() > 1 && bytes_ > budget_) {
+        bytes_ -= steps_.front().bytes();
+        steps_.pop_front();
+    }
+}
+
+bool UndoStore::undo(raster::Bitmap& bitmap) {
+    if (steps_.empty()) return false;
+    Step& step = steps_.back();
+    const size_t stepBytes = step.bytes();
+    if (step.format == raster::PixelFormat::Rgb555) {
+        if (bitmap.format() != step.format || bitmap.width() != step.width || bitmap.height() != step.height)
+            bitmap = raster::Bitmap(step.width, step.height, step.format);
+        const size_t count = size_t(step.width) * step.height;
+        if (count && !detail::decodeRuns(step.runs.data(), step.runs.size(), bitmap.row16(0), count))
+            throw Error("Undo step is damaged");
+    } else {
+        bitmap = std::move(step.plain);
+    }
+    bytes_ -= stepBytes;
+    steps_.pop_back();
+    return true;
+}
+
+void UndoStore::clear() {
+    steps_.clear();
+    bytes_ = 0;
+    work_.reset();
+    workSize_ = 0;
+}
+
+}  // namespace orvex::retouch

@@ -1,0 +1,374 @@
+#include "core/text/font_engine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+#include <unordered_map>
+
+#include "core/base/numbers.h"
+#include "core/text/symbol_fonts.h"
+
+namespace orvex::text {
+
+namespace {
+
+constexpr double kObliqueShear = 0.2126;  // the slant of a synthesised italic
+constexpr int kMeasurePixelsPerEm = 1333;  // 1000 pt at 96 dpi, as the measuring canvas has it
+constexpr int kMaxGlyphPixels = 20000;     // cells beyond this come only from absurd sizes
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+struct Face {
+    FT_Face ft = nullptr;
+    std::string family;
+    int unitsPerEm = 1000;
+    int winAscent = 800, winDescent = 200;
+    int underlinePosition = -100, underlineThickness = 50;  // centre of the stroke
+    int strikeoutPosition = 250, strikeoutSize = 50;         // top of the stroke
+};
+
+struct Resolved {
+    Face* face = nullptr;
+    FT_UInt glyph = 0;
+    bool synthBold = false;
+    bool synthItalic = false;
+};
+
+}  // namespace
+
+struct FontEngine::Impl {
+    FT_Library lib = nullptr;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;  // by file and index
+    struct Match {
+        Face* face;
+        bool synthBold, synthItalic;
+    };
+    std::unordered_map<std::string, Match> matches;      // family|bold|italic
+    std::unordered_map<std::string, Resolved> resolved;  // request and character
+    std::vector<uint8_t> mono;                           // scratch for monochrome rendering
+
+    Impl() {
+        FcInit();
+        FT_Init_FreeType(&lib);
+    }
+    ~Impl() {
+        for (auto& [key, face] : faces)
+            if (face->ft) FT_Done_Face(face->ft);
+        if (lib) FT_Done_FreeType(lib);
+    }
+
+    Face* openFace(const std::string& file, int index) {
+        auto key = std::make_pair(file, index);
+        auto it = faces.find(key);
+        if (it != faces.end()) return it->second.get();
+        auto face = std::make_unique<Face>();
+        if (FT_New_Face(lib, file.c_str(), index, &face->ft) != 0) face->ft = nullptr;
+        if (face->ft) {
+            FT_Face f = face->ft;
+            face->family = f->family_name ? f->family_name : "";
+            face->unitsPerEm = f->units_per_EM ? f->units_per_EM : 1000;
+            face->winAscent = f->ascender;
+            face->winDescent = -f->descender;
+            face->underlinePosition = f->underline_position;
+            face->underlineThickness = std::max<int>(f->underline_thickness, 1);
+            face->strikeoutPosition = face->unitsPerEm * 26 / 100;
+            face->strikeoutSize = face->underlineThickness;
+            if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2))) {
+                if (os2->usWinAscent + os2->usWinDescent > 0) {
+                    face->winAscent = os2->usWinAscent;
+                    face->winDescent = os2->usWinDescent;
+                }
+                if (os2->yStrikeoutSize > 0) {
+                    face->strikeoutSize = os2->yStrikeoutSize;
+                    face->strikeoutPosition = os2->yStrikeoutPosition;
+                }
+            }
+            if (face->winAscent + face->winDescent <= 0) {
+                face->winAscent = face->unitsPerEm * 8 / 10;
+                face->winDescent = face->unitsPerEm * 2 / 10;
+            }
+        }
+        Face* raw = face.get();
+        faces.emplace(key, std::move(face));
+        return raw;
+    }
+
+    // A face for a pattern; with `ch` non-zero the face must hold that character.
+    Match fcMatch(const std::string& family, bool bold, bool italic, char32_t ch) {
+        FcPattern* p = FcPatternCreate();
+        if (!family.empty()) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+        if (ch) {
+            FcCharSet* cs = FcCharSetCreate();
+            FcCharSetAddChar(cs, ch);
+            FcPatternAddCharSet(p, FC_CHARSET, cs);
+            FcCharSetDestroy(cs);
+        }
+        FcConfigSubstitute(nullptr, p, FcMatchPattern);
+        FcDefaultSubstitute(p);
+        FcResult result;
+        FcPattern* m = FcFontMatch(nullptr, p, &result);
+        FcPatternDestroy(p);
+        Match out{nullptr, false, false};
+        if (!m) return out;
+        FcChar8* file = nullptr;
+        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetString(m, FC_FILE, 0, &file);
+        FcPatternGetInteger(m, FC_INDEX, 0, &index);
+        FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(m, FC_SLANT, 0, &slant);
+        if (file) out.face = openFace(reinterpret_cast<const char*>(file), index);
+        if (out.face && !out.face->ft) out.face = nullptr;
+        out.synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+        out.synthItalic = italic && slant == FC_SLANT_ROMAN;
+        FcPatternDestroy(m);
+        return out;
+    }
+
+    Match family(const FontRequest& r) {
+        const std::string key = lower(r.family) + (r.bold ? "|b" : "|") + (r.italic ? "i" : "");
+        auto it = matches.find(key);
+        if (it != matches.end()) return it->second;
+        Match m = fcMatch(r.family, r.bold, r.italic, 0);
+        matches.emplace(key, m);
+        return m;
+    }
+
+    Resolved resolve(const FontRequest& r, char32_t ch) {
+        std::string key = lower(r.family);
+        key += r.bold ? "|b" : "|";
+        key += r.italic ? "i|" : "|";
+        key += std::to_string(static_cast<uint32_t>(ch));
+        auto it = resolved.find(key);
+        if (it != resolved.end()) return it->second;
+
+        Resolved out;
+        Match primary = family(r);
+        char32_t code = ch;
+        if (primary.face && FT_Get_Char_Index(primary.face->ft, code) == 0 && ch >= 0xF000 && ch <= 0xF0FF) {
+            // A symbol font's code: its picture in Unicode, or the byte itself.
+            const auto byte = static_cast<uint8_t>(ch - 0xF000);
+            SymbolFont sf = symbolFontOf(r.family);
+            if (sf == SymbolFont::None && r.charset == 2) sf = SymbolFont::Symbol;
+            const char32_t u = symbolToUnicode(sf, byte);
+            code = u ? u : byte;
+        } else if (symbolFontOf(r.family) != SymbolFont::None && primary.face &&
+                   lower(primary.face->family) != lower(r.family) && ch < 0x100) {
+            const char32_t u = symbolToUnicode(symbolFontOf(r.family), static_cast<uint8_t>(ch));
+            if (u) code = u;
+        }
+        Match use = primary;
+        FT_UInt glyph = use.face ? FT_Get_Char_Index(use.face->ft, code) : 0;
+        // Pictures of the symbol fonts come first from Symbola, which has them
+        // all with ordinary metrics (a math face would draw them tiny).
+        const bool symbolPicture = code != ch || symbolFontOf(r.family) != SymbolFont::None;
+        for (int attempt = symbolPicture ? 0 : 1; glyph == 0 && attempt < 2; ++attempt) {
+            Match fallback = fcMatch(attempt == 0 ? std::string("Symbola") : r.family, r.bold, r.italic, code);
+            if (fallback.face) {
+                const FT_UInt g = FT_Get_Char_Index(fallback.face->ft, code);
+                if (g != 0) {
+                    use = fallback;
+                    glyph = g;
+                }
+            }
+        }
+
+        out.face = use.face;
+        out.glyph = glyph;
+        out.synthBold = use.synthBold;
+        out.synthItalic = use.synthItalic;
+        resolved.emplace(key, out);
+        return out;
+    }
+
+    static int boldStrength(const Face& f) { return f.unitsPerEm / 24; }
+
+    // Advance of a glyph in font units, synthesised bold included.
+    int advance(const Resolved& g) {
+        if (!g.face) return 0;
+        if (FT_Load_Glyph(g.face->ft, g.glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return 0;
+        int adv = static_cast<int>(g.face->ft->glyph->metrics.horiAdvance);
+        if (g.synthBold) adv += boldStrength(*g.face);
+        return adv;
+    }
+};
+
+FontEngine& FontEngine::instance() {
+    static FontEngine engine;
+    return engine;
+}
+
+FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
+FontEngine::~FontEngine() = default;
+
+CharMeasure FontEngine::measure(const FontRequest& font, char32_t ch) {
+    const Resolved g = impl_->resolve(font, ch);
+    if (!g.face) return {};
+    const Face& f = *g.face;
+    const double scale = double(kMeasurePixelsPerEm) / f.unitsPerEm;
+    CharMeasure m;
+    m.width = roundEven(impl_->advance(g) * scale);
+    m.height = roundEven(f.winAscent * scale) + roundEven(f.winDescent * scale);
+    return m;
+}
+
+std::string FontEngine::resolvedFamily(const FontRequest& font, char32_t ch) {
+    const Resolved g = impl_->resolve(font, ch);
+    return g.face ? g.face->family : std::string();
+}
+
+std::vector<std::string> FontEngine::families() {
+    std::set<std::string> names;
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fs = FcFontList(nullptr, p, os);
+    if (fs) {
+        for (int i = 0; i < fs->nfont; ++i) {
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(fs->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch && name)
+                names.insert(reinterpret_cast<const char*>(name));
+        }
+        FcFontSetDestroy(fs);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(p);
+    // The Windows names that resolve to a metric-compatible face are offered too.
+    for (const char* alias : {"Arial", "Times New Roman", "Courier New"}) {
+        Impl::Match m = impl_->family(FontRequest{alias, false, false, 1});
+        if (m.face && m.face->family.rfind("Liberation", 0) == 0) names.insert(alias);
+    }
+    return {names.begin(), names.end()};
+}
+
+namespace {
+
+// A contour of four points for FreeType (font units, transformed by the caller).
+void rectangleContour(std::vector<FT_Vector>& pts, std::vector<char>& tags, std::vector<short>& contours, double x0,
+                      double y0, double x1, double y1) {
+    const double xs[4] = {x0, x0, x1, x1}, ys[4] = {y0, y1, y1, y0};
+    for (int i = 0; i < 4; ++i) {
+        pts.push_back({static_cast<FT_Pos>(xs[i]), static_cast<FT_Pos>(ys[i])});
+        tags.push_back(FT_CURVE_TAG_ON);
+    }
+    contours.push_back(static_cast<short>(pts.size() - 1));
+}
+
+}  // namespace
+
+void FontEngine::draw(raster::Bitmap& target, const FontRequest& font, char32_t ch, bool underline, bool strikeOut,
+                      int h, int w, int tenthsOfDegree, int x, int y, TColor colour) {
+    if (h <= 0 || w <= 0 || h > kMaxGlyphPixels || w > kMaxGlyphPixels || target.empty()) return;
+    const Resolved g = impl_->resolve(font, ch);
+    if (!g.face) return;
+    const Face& f = *g.face;
+    const int adv = impl_->advance(g);  // also loads the glyph into the slot
+    const double cellUnits = f.winAscent + f.winDescent;
+    const double sy = h / cellUnits;
+    const double sx = adv > 0 ? w / double(adv) : sy;
+    const double a = tenthsOfDegree * std::numbers::pi / 1800.0;
+    const double ca = std::cos(a), sa = std::sin(a);
+
+    // Font units -> screen pixels (y down): scale to the cell, rotate about
+    // the cell's top-left corner, put that corner at (x, y).
+    auto toScreen = [&](double fx, double fy, double& px, double& py) {
+        if (g.synthItalic) fx += (fy) * kObliqueShear;
+        const double cx = fx * sx, cy = (f.winAscent - fy) * sy;
+        px = x + cx * ca + cy * sa;
+        py = y - cx * sa + cy * ca;
+    };
+
+    // Glyph outline in font units.
+    FT_GlyphSlot slot = f.ft->glyph;
+    const bool hasOutline = slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0;
+    if (hasOutline && g.synthBold) FT_Outline_EmboldenXY(&slot->outline, Impl::boldStrength(f), 0);
+
+    // Stroke rectangles, at least one pixel thick.
+    std::vector<FT_Vector> rpts;
+    std::vector<char> rtags;
+    std::vector<short> rcont;
+    auto stroke = [&](double centre, double thickness) {
+        thickness = std::max(thickness, 1.0 / sy);
+        rectangleContour(rpts, rtags, rcont, 0, centre - thickness / 2, adv, centre + thickness / 2);
+    };
+    if (underline) stroke(f.underlinePosition, f.underlineThickness);
+    if (strikeOut) stroke(f.strikeoutPosition - f.strikeoutSize / 2.0, f.strikeoutSize);
+    if (!hasOutline && rpts.empty()) return;
+
+    // Bounding box on the screen, clipped to the target.
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    auto grow = [&](double fx, double fy) {
+        double px, py;
+        toScreen(fx, fy, px, py);
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    };
+    if (hasOutline)
+        for (int i = 0; i < slot->outline.n_points; ++i) grow(slot->outline.points[i].x, slot->outline.points[i].y);
+    for (const auto& p : rpts) grow(p.x, p.y);
+    const int bx0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
+    const int by0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
+    const int bx1 = std::min(target.width(), static_cast<int>(std::ceil(maxX)) + 1);
+    const int by1 = std::min(target.height(), static_cast<int>(std::ceil(maxY)) + 1);
+    if (bx0 >= bx1 || by0 >= by1) return;
+    const int bw = bx1 - bx0, bh = by1 - by0;
+
+    FT_Bitmap bitmap{};
+    bitmap.rows = static_cast<unsigned>(bh);
+    bitmap.width = static_cast<unsigned>(bw);
+    bitmap.pitch = ((bw + 31) / 32) * 4;
+    bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+    bitmap.num_grays = 2;
+    impl_->mono.assign(static_cast<size_t>(bitmap.pitch) * bh, 0);
+    bitmap.buffer = impl_->mono.data();
+
+    // FreeType wants 26.6 coordinates with y up inside the bitmap.
+    auto toBitmap = [&](double fx, double fy) {
+        double px, py;
+        toScreen(fx, fy, px, py);
+        return FT_Vector{static_cast<FT_Pos>(std::lround((px - bx0) * 64)),
+                         static_cast<FT_Pos>(std::lround((by1 - py) * 64))};
+    };
+    if (hasOutline) {
+        FT_Outline& o = slot->outline;
+        for (int i = 0; i < o.n_points; ++i) o.points[i] = toBitmap(o.points[i].x, o.points[i].y);
+        // The transform may mirror the contour direction; the fill rule follows it.
+        FT_Outline_Get_Bitmap(impl_->lib, &o, &bitmap);
+    }
+    if (!rpts.empty()) {
+        for (auto& p : rpts) p = toBitmap(p.x, p.y);
+        FT_Outline o{};
+        o.n_points = static_cast<short>(rpts.size());
+        o.n_contours = static_cast<short>(rcont.size());
+        o.points = rpts.data();
+        o.tags = rtags.data();
+        o.contours = rcont.data();
+        o.flags = FT_OUTLINE_NONE;
+        FT_Outline_Get_Bitmap(impl_->lib, &o, &bitmap);
+    }
+
+    const uint32_t raw = target.encode(colour);
+    for (int row = 0; row < bh; ++row) {
+        const uint8_t* bits = impl_->mono.data() + static_cast<size_t>(row) * bitmap.pitch;
+        for (int col = 0; col < bw; ++col)
+            if (bits[col >> 3] & (0x80 >> (col & 7))) target.setRaw(bx0 + col, by0 + row, raw);
+    }
+}
+
+}  // namespace orvex::text

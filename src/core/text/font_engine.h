@@ -1,0 +1,66 @@
+// Fonts for the seal's glyphs: fontconfig finds a face for a family name
+// (without regard to case; Arial, Times New Roman and Courier New resolve to
+// their metric-compatible Liberation faces), FreeType measures and draws. Bold
+// and italic are synthesised when a family lacks them; symbol fonts that are
+// not installed are drawn from a face that has the same pictures.
+//
+// Drawing is monochrome: a glyph scaled so that its cell (ascent + descent) is
+// h pixels high and its advance w pixels wide, rotated counter-clockwise on the
+// screen about the cell's top-left corner, puts its ink (underline and
+// strike-out strokes included) in one colour and leaves every other pixel alone.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/color.h"
+#include "core/raster/bitmap.h"
+
+namespace orvex::text {
+
+struct FontRequest {
+    std::string family;
+    bool bold = false;
+    bool italic = false;
+    uint8_t charset = 1;  // 2: symbol charset, codes addressed as U+F000 + byte
+};
+
+// Width and cell height of a character as a 1000-point font on a 96 dpi
+// canvas measures them, in whole pixels.
+struct CharMeasure {
+    int width = 0;
+    int height = 0;
+};
+
+class FontEngine {
+public:
+    // One engine per process; faces and glyph lookups are cached in it.
+    static FontEngine& instance();
+
+    CharMeasure measure(const FontRequest& font, char32_t ch);
+
+    // Draws ch: cell height h, advance w (pixels), rotated by tenths of a
+    // degree counter-clockwise on the screen about the cell's top-left corner
+    // placed at (x, y).
+    void draw(raster::Bitmap& target, const FontRequest& font, char32_t ch, bool underline, bool strikeOut, int h,
+              int w, int tenthsOfDegree, int x, int y, TColor colour);
+
+    // The families installed, one entry each, sorted.
+    std::vector<std::string> families();
+
+    // The family a request is drawn with (for tests and the font lists).
+    std::string resolvedFamily(const FontRequest& font, char32_t ch);
+
+    ~FontEngine();
+    FontEngine(const FontEngine&) = delete;
+    FontEngine& operator=(const FontEngine&) = delete;
+
+private:
+    FontEngine();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace orvex::text
