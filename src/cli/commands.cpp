@@ -6,6 +6,7 @@ int runRender(const std::vector<std::string>& args);
 int runNew(const std::vector<std::string>& args);
 int runDump(const std::vector<std::string>& args);
 int runSet(const std::vector<std::string>& args);
+int runRetouch(const std::vector<std::string>& args);
 
 const std::vector<Command>& commandTable() {
     static const std::vector<Command> table = {
@@ -13,6 +14,7 @@ const std::vector<Command>& commandTable() {
         {"dump", runDump},
         {"set", runSet},
         {"render", runRender},
+        {"retouch", runRetouch},
     };
     return table;
 }

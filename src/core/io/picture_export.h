@@ -23,6 +23,6 @@ std::vector<uint8_t> encodeJpeg(const raster::Bitmap& bitmap, int quality);
 // Writes the picture in the format its extension names. Throws orvex::Error
 // for an unknown extension and IoError when the file cannot be written.
 void savePicture(const std::string& path, const raster::Bitmap& bitmap, bool transparentPaper = false,
-                 int jpegQuality = 92);
+                 int jpegQuality = 90);
 
 }  // namespace orvex::io

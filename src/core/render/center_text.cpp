@@ -7,48 +7,58 @@
 
 namespace orvex::render {
 
-void Renderer::putcenlines(raster::Bitmap& target) {
+std::vector<Renderer::CenterLine> Renderer::layoutCenterText() {
     const model::TSealDesign& d = design_;
     const model::TCenterText& c = d.center;
     const int lines = lineCount(c.centerText);
-    const int s = ctx_.imageMinSide;
-    const int form = d.outline.formSizeMm;
     const double heightScale = c.centerCharHeightPercent / 100.0;
+    std::vector<CenterLine> out(static_cast<size_t>(lines));
 
     // A '*' on line k takes the star of ring line k; after line 50 it stays a '*'.
-    auto read = [&](int k) {
-        readLine(c.centerText, k, c.centerMmPerPt, k <= model::kRingLineCount ? d.ringLines[k].starKind : 0,
-                 upperChars);
-        if (upperChars.empty()) upperChars.push_back(placeholderChar());
-        double h = 0;
-        for (const TStyledChar& ch : upperChars) h = std::max(h, ch.sizeMm);
-        return h;
-    };
-
     double sum = 0;
-    for (int k = 1; k <= lines; ++k) sum += read(k);
-    const double blockHeight = heightScale * (sum + (lines - 1) * c.centerLineSpacing);
-
-    double y = 0;
     for (int k = 1; k <= lines; ++k) {
-        design_.renderLineIndex = static_cast<uint8_t>(std::min(k, 255));
-        y += heightScale * read(k);
-        std::vector<double> advances;
-        double width = 0;
-        for (const TStyledChar& ch : upperChars) {
-            advances.push_back(getcharl(ch, c.centerCharWidthPercent));
-            width += advances.back();
+        CenterLine& line = out[static_cast<size_t>(k - 1)];
+        readLine(c.centerText, k, c.centerMmPerPt, k <= model::kRingLineCount ? d.ringLines[k].starKind : 0,
+                 line.chars);
+        if (line.chars.empty()) line.chars.push_back(placeholderChar());
+        for (const TStyledChar& ch : line.chars) line.heightMm = std::max(line.heightMm, ch.sizeMm);
+        sum += line.heightMm;
+    }
+    // The block height scales the spacings too, the layout below does not:
+    // with a height percentage other than 100 the block sits a little off centre.
+    const double blockHeight = heightScale * (sum + (lines - 1) * c.centerLineSpacing);
+    double y = 0;
+    for (CenterLine& line : out) {
+        y += heightScale * line.heightMm;
+        line.bottomMm = y - blockHeight / 2;
+        line.advances.clear();
+        line.widthMm = 0;
+        for (const TStyledChar& ch : line.chars) {
+            line.advances.push_back(getcharl(ch, c.centerCharWidthPercent));
+            line.widthMm += line.advances.back();
         }
-        width += (static_cast<double>(upperChars.size()) - 1) * c.centerCharSpacing;
-        double x = 0;
-        for (size_t i = 0; i < upperChars.size(); ++i) {
-            x += advances[i] / 2;
-            putchar(upperChars[i], 0, 0, c.centerCharWidthPercent, c.centerCharHeightPercent,
-                    ctx_.imageCenterX + geometry::mmtop(s, x - width / 2, form),
-                    ctx_.imageCenterY + geometry::mmtop(s, y - blockHeight / 2, form), false, false, s, target);
-            x += advances[i] / 2 + c.centerCharSpacing;
-        }
+        line.widthMm += (static_cast<double>(line.chars.size()) - 1) * c.centerCharSpacing;
         y += c.centerLineSpacing;
+    }
+    return out;
+}
+
+void Renderer::putcenlines(raster::Bitmap& target) {
+    const model::TCenterText& c = design_.center;
+    const int s = ctx_.imageMinSide;
+    const int form = design_.outline.formSizeMm;
+    const std::vector<CenterLine> lines = layoutCenterText();
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const CenterLine& line = lines[k];
+        design_.renderLineIndex = static_cast<uint8_t>(std::min<size_t>(k + 1, 255));
+        double x = 0;
+        for (size_t i = 0; i < line.chars.size(); ++i) {
+            x += line.advances[i] / 2;
+            putchar(line.chars[i], 0, 0, c.centerCharWidthPercent, c.centerCharHeightPercent,
+                    ctx_.imageCenterX + geometry::mmtop(s, x - line.widthMm / 2, form),
+                    ctx_.imageCenterY + geometry::mmtop(s, line.bottomMm, form), false, false, s, target);
+            x += line.advances[i] / 2 + c.centerCharSpacing;
+        }
     }
 }
 

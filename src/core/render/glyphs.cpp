@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/base/numbers.h"
+#include "core/render/glyph_geometry.h"
 #include "core/render/renderer.h"
 #include "core/text/font_engine.h"
 
@@ -15,6 +16,34 @@ namespace {
 text::FontRequest requestOf(const TStyledChar& ch) { return {ch.fontName, ch.bold != 0, ch.italic != 0, ch.charset}; }
 
 }  // namespace
+
+GlyphCell glyphCell(double hf, int tw, int th, int widthPercent, int heightPercent) {
+    const int64_t h0 = roundEven64(hf);
+    const int64_t w0 = th > 0 ? roundEven64(tw * hf / th) : 0;  // no height: no advance
+    return {w0 * widthPercent / 100, h0 * heightPercent / 100};
+}
+
+GlyphOrigin glyphOrigin(int alignment, double theta, int64_t w, int64_t h, int x, int y, double k) {
+    const double st = std::sin(theta), ct = std::cos(theta);
+    const double hw = w / 2.0, hh = h / 2.0;
+    int64_t dx = 0, dy = 0;
+    switch (alignment) {
+        case 0:
+            dx = roundEven64(-double(h) * st - hw * ct);
+            dy = -roundEven64(double(h) * ct - hw * st);
+            break;
+        case 1:
+            dx = -roundEven64(hw * ct);
+            dy = roundEven64(hw * st);
+            break;
+        case 2:
+            dx = roundEven64(-hh * st - hw * ct);
+            dy = -roundEven64(hh * ct - hw * st);
+            break;
+        default: break;
+    }
+    return {x + dx + roundEven64(-double(h) * k * st), y + dy - roundEven64(double(h) * k * ct)};
+}
 
 double Renderer::getcharl(const TStyledChar& ch, int widthPercent) {
     const text::CharMeasure m = text::FontEngine::instance().measure(requestOf(ch), ch.character);
@@ -54,34 +83,13 @@ void Renderer::putchar(const TStyledChar& ch, int alignment, double theta, int w
     }
     const text::FontRequest font = requestOf(ch);
     const double hf = static_cast<double>(s) / design_.outline.formSizeMm * ch.sizeMm;
-    const int64_t h0 = roundEven64(hf);
     const text::CharMeasure m = text::FontEngine::instance().measure(font, ch.character);
-    const int64_t w0 = m.height > 0 ? roundEven64(m.width * hf / m.height) : 0;
-    const int64_t w = w0 * widthPercent / 100, h = h0 * heightPercent / 100;
+    const GlyphCell cell = glyphCell(hf, m.width, m.height, widthPercent, heightPercent);
+    const int64_t w = cell.w, h = cell.h;
     if (w <= 0 || h <= 0 || w > 1'000'000 || h > 1'000'000) return;  // nothing visible, or absurd
-
-    const double st = std::sin(theta), ct = std::cos(theta);
-    const double hw = w / 2.0, hh = h / 2.0;
-    int64_t dx = 0, dy = 0;
-    switch (alignment) {
-        case 0:
-            dx = roundEven64(-double(h) * st - hw * ct);
-            dy = -roundEven64(double(h) * ct - hw * st);
-            break;
-        case 1:
-            dx = -roundEven64(hw * ct);
-            dy = roundEven64(hw * st);
-            break;
-        case 2:
-            dx = roundEven64(-hh * st - hw * ct);
-            dy = -roundEven64(hh * ct - hw * st);
-            break;
-        default: break;
-    }
     if (inverted) colour = clWhite;
-    const double k = baselineRatio_;
-    const int64_t x0 = x + dx + roundEven64(-double(h) * k * st);
-    const int64_t y0 = y + dy - roundEven64(double(h) * k * ct);
+    const GlyphOrigin origin = glyphOrigin(alignment, theta, w, h, x, y, baselineRatio_);
+    const int64_t x0 = origin.x, y0 = origin.y;
     const int64_t e = roundEven64(theta * 1800 / std::numbers::pi);
     if (x0 < INT32_MIN / 2 || x0 > INT32_MAX / 2 || y0 < INT32_MIN / 2 || y0 > INT32_MAX / 2) return;
     text::FontEngine::instance().draw(target, font, ch.character, ch.underline, ch.strikeOut, static_cast<int>(h),

@@ -67,6 +67,15 @@ public:
     // One ring line from upperChars / lowerChars.
     void circleit(int placement, bool inverted, int widthPercent, int heightPercent, raster::Bitmap& target);
 
+    // The center text's lines: characters, advances, height, the bottom of
+    // the line and its width (mm, from the seal centre).
+    struct CenterLine {
+        std::vector<TStyledChar> chars;
+        std::vector<double> advances;
+        double heightMm = 0, bottomMm = 0, widthMm = 0;
+    };
+    std::vector<CenterLine> layoutCenterText();
+
     // Working state of the text stages, public for tests.
     struct PathPosition {
         double angle = 0, x = 0, y = 0;

@@ -1,7 +1,9 @@
 #include "core/retouch/transforms.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -31,9 +33,22 @@ constexpr bool negativeIsComplement() {
 }
 static_assert(negativeIsComplement());
 
-// Nearest integer, ties to even, of an extended-precision value. The values
-// are coordinates of a few thousand, far inside long's range.
+// Nearest integer, ties to even, of an extended-precision value whose
+// magnitude is below 2^62 (the rotation's are a few thousand). lrintl is a
+// library call, and it would be made twice for each of the 7.8 million pixels
+// of a large seal. With a 64-bit significand, adding 1.5 * 2^63 leaves no
+// fraction bits, so the FPU rounds the sum to nearest-even, and the
+// significand of the sum is then 0xC000000000000000 plus the integer.
+#if LDBL_MANT_DIG == 64 && defined(__x86_64__)
+inline long nearestExtended(long double v) {
+    const long double t = v + 0x1.8p63L;
+    uint64_t significand;
+    std::memcpy(&significand, &t, sizeof significand);
+    return static_cast<long>(static_cast<int64_t>(significand - 0xC000000000000000ull));
+}
+#else
 inline long nearestExtended(long double v) { return std::lrint(v); }
+#endif
 
 }  // namespace
 

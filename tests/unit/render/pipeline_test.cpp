@@ -56,7 +56,8 @@ TEST(Border, StartupRingsAtTheirRadii) {
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0], std::make_pair(500 - 475, 500 - 465 - 1));
     EXPECT_EQ(runs[1], std::make_pair(500 - 455, 500 - 450 - 1));
-    EXPECT_DOUBLE_EQ(r.context().runningRadius, 1.0);
+    // Then ring line 1, empty: its offsets 0.2 and 0.1 and a placeholder band.
+    EXPECT_NEAR(r.context().runningRadius, 1.0 + 0.2 + 1e-05 + 0.1, 1e-12);
     EXPECT_DOUBLE_EQ(r.context().radiusLimit, 19.0);
     EXPECT_TRUE(r.sealCreated());
 }
@@ -69,7 +70,7 @@ TEST(Border, SkippedBorderLeavesTheLimitOpen) {
     Bitmap target(200, 200);
     r.preview(target, 1);
     EXPECT_EQ(r.context().radiusLimit, 2147483647.0);
-    EXPECT_EQ(r.context().runningRadius, 0.0);
+    EXPECT_NEAR(r.context().runningRadius, 0.2 + 1e-05 + 0.1, 1e-12);  // only the empty ring line
 }
 
 TEST(Border, RectangleLimitIsTheMiddleOfTheLongSide) {
@@ -193,11 +194,12 @@ TEST(Pipeline, OutlineLineGivesItsWidthBack) {
     Renderer r(d);
     Bitmap target(1000, 1000, PixelFormat::Rgb555);
     r.preview(target, 1);
-    EXPECT_DOUBLE_EQ(r.context().runningRadius, 1.0);
-    // The outline line: 18.0 -> 17.7 mm, right inside line 2 (18.2 -> 18.0).
+    EXPECT_NEAR(r.context().runningRadius, 1.30001, 1e-12);
+    // The outline line lies inside the empty ring line 1: 17.69999 -> 17.39999 mm.
     const auto runs = inkRunsLeftOfCentre(target);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[1], std::make_pair(500 - 455, 500 - 443));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1], std::make_pair(500 - 455, 500 - 451));
+    EXPECT_EQ(runs[2], std::make_pair(500 - 442, 500 - 436));
 }
 
 TEST(Pipeline, OutlineLineColourIsPictureOnesColour) {
@@ -208,7 +210,7 @@ TEST(Pipeline, OutlineLineColourIsPictureOnesColour) {
     Renderer r(d);
     Bitmap target(1000, 1000, PixelFormat::Rgb32);
     r.preview(target, 1);
-    EXPECT_EQ(target.pixel(500 - 474, 500), makeColor(0, 0, 255));
+    EXPECT_EQ(target.pixel(500 - 466, 500), makeColor(0, 0, 255));  // 18.69999 mm, inside ring line 1
 }
 
 TEST(Pipeline, ProgressCaptionsAndClear) {
