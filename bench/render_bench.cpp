@@ -32,6 +32,34 @@ model::TSealDesign pictureBorder(bool hexagon) {
     return d;
 }
 
+// A rich design: picture border, three upper lines of about 40 characters,
+// one lower line, an underline of pictures, an inverted line, the emblem and
+// three center lines. Targets: 2800 px <= 150 ms, 140 px <= 3 ms.
+model::TSealDesign richDesign(bool split, bool hexagon) {
+    model::TSealDesign d = pictureBorder(hexagon);
+    text::CharStyle ring;
+    ring.sizePt = 12;
+    d.ringMmPerPt = 0.15;
+    d.upperText.setPlain(U"ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ\nТОРГОВЫЙ ДОМ «РОМАШКА» * МОСКВА * РОССИЯ\n"
+                         U"ДЛЯ ДОКУМЕНТОВ * ОГРН 1234567890123 * ИНН",
+                         ring);
+    d.lowerText.setPlain(U"ИНН 7701234567", ring);
+    d.ringLines[2].inverted = 1;
+    d.ringLines[3].underlineThickness = 0.8;
+    d.ringLines[3].underlineFromPictures = 1;
+    d.ringLines[3].underlinePictureCount = 60;
+    text::CharStyle center;
+    center.sizePt = 14;
+    d.center.centerMmPerPt = 0.25;
+    d.center.centerText.setPlain(U"Для\nпакетов\nN 5", center);
+    d.splitBySides = split ? 1 : 0;
+    return d;
+}
+
+void BM_RichPreview140(benchmark::State& state) { renderDesign(state, richDesign(false, false), 140, 0); }
+void BM_RichFull2800(benchmark::State& state) { renderDesign(state, richDesign(false, false), 2800, 1); }
+void BM_RichHexagonSplit2800(benchmark::State& state) { renderDesign(state, richDesign(true, true), 2800, 1); }
+
 void BM_StartupPreview140(benchmark::State& state) { renderDesign(state, model::makeStartupDesign(), 140, 0); }
 void BM_StartupFull2800(benchmark::State& state) { renderDesign(state, model::makeStartupDesign(), 2800, 1); }
 void BM_PictureBorderCircle2800(benchmark::State& state) { renderDesign(state, pictureBorder(false), 2800, 1); }
@@ -40,6 +68,9 @@ void BM_PictureBorderHexagon2800(benchmark::State& state) { renderDesign(state, 
 }  // namespace
 
 BENCHMARK(BM_StartupPreview140)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RichPreview140)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RichFull2800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichHexagonSplit2800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFull2800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureBorderCircle2800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureBorderHexagon2800)->Unit(benchmark::kMillisecond);

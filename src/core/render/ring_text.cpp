@@ -24,6 +24,24 @@ constexpr int kMaxPathPositions = 1'000'000;
 
 double sideLength(const TOutlineSegment& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); }
 
+// The ring is sampled at phi = 0, 0.0001, 0.0002, ... (the steps added up one
+// by one) below 2 pi, at the points (cos(pi/2 + phi), sin(pi/2 + phi)) scaled
+// by the semi-axes. The unit points are the same for every ring line of every
+// render, so they are computed once.
+struct UnitRing {
+    std::vector<double> x, y;
+    UnitRing() {
+        for (double phi = 0; phi < 2 * kPi; phi += 0.0001) {
+            x.push_back(std::cos(kPi / 2 + phi));
+            y.push_back(std::sin(kPi / 2 + phi));
+        }
+    }
+};
+const UnitRing& unitRing() {
+    static const UnitRing ring;
+    return ring;
+}
+
 bool isSegmentKind(uint8_t kind) {
     return kind == model::kOutlinePolyline || kind == model::kOutlinePolygon || kind == model::kOutlineRectangle;
 }
@@ -131,10 +149,12 @@ void Renderer::ringMode(int s, int placement, bool inverted, int wp, int hp, dou
     double acc = 0;
     PathPosition pending{0, 0, b}, current{0, 0, b};
     int count = 0;
-    for (double phi = 0; phi < 2 * kPi; phi += 0.0001) {
+    const UnitRing& unit = unitRing();
+    for (size_t i = 0; i < unit.x.size(); ++i) {
         const PathPosition previous = current;
-        current = {0, std::cos(kPi / 2 + phi) * a, std::sin(kPi / 2 + phi) * b};
-        acc += std::hypot(current.x - previous.x, current.y - previous.y);
+        current = {0, unit.x[i] * a, unit.y[i] * b};
+        const double dx = current.x - previous.x, dy = current.y - previous.y;
+        acc += std::sqrt(dx * dx + dy * dy);
         if (acc >= delta) {
             pathLength_ += acc;
             acc = 0;

@@ -57,6 +57,7 @@ struct FontEngine::Impl {
     };
     std::unordered_map<std::string, Match> matches;      // family|bold|italic
     std::unordered_map<std::string, Resolved> resolved;  // request and character
+    std::unordered_map<std::string, CharMeasure> measures;  // request and character
     std::vector<uint8_t> mono;                           // scratch for monochrome rendering
 
     Impl() {
@@ -216,13 +217,24 @@ FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
 FontEngine::~FontEngine() = default;
 
 CharMeasure FontEngine::measure(const FontRequest& font, char32_t ch) {
+    // Layout asks for the same few characters again and again.
+    std::string key = font.family;
+    key += font.bold ? "|b" : "|";
+    key += font.italic ? "i|" : "|";
+    key += std::to_string(font.charset);
+    key += '|';
+    key += std::to_string(static_cast<uint32_t>(ch));
+    auto it = impl_->measures.find(key);
+    if (it != impl_->measures.end()) return it->second;
     const Resolved g = impl_->resolve(font, ch);
-    if (!g.face) return {};
-    const Face& f = *g.face;
-    const double scale = double(kMeasurePixelsPerEm) / f.unitsPerEm;
     CharMeasure m;
-    m.width = roundEven(impl_->advance(g) * scale);
-    m.height = roundEven(f.winAscent * scale) + roundEven(f.winDescent * scale);
+    if (g.face) {
+        const Face& f = *g.face;
+        const double scale = double(kMeasurePixelsPerEm) / f.unitsPerEm;
+        m.width = roundEven(impl_->advance(g) * scale);
+        m.height = roundEven(f.winAscent * scale) + roundEven(f.winDescent * scale);
+    }
+    impl_->measures.emplace(std::move(key), m);
     return m;
 }
 
