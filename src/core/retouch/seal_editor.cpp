@@ -133,7 +133,7 @@ void SealEditor::recordStrokePoint(int viewX, int viewY) {
 
 void SealEditor::mouseDown(int viewX, int viewY, unsigned shift, ClickMode mode) {
     if (!view_ || !sealCreated_) return;
-    stroke_.count = 0;
+    stroke_.clear();
     if (mode == ClickMode::Correction && shift == kLeftButton) recordStrokePoint(viewX, viewY);
 }
 
@@ -150,7 +150,7 @@ void SealEditor::mouseUp(int viewX, int viewY, ClickMode mode) {
         // A release after a press that recorded nothing (another button, or a
         // modifier held) would aim n lines at a point left over from an
         // earlier stroke; nobody asked for that, so it does nothing at all.
-        if (stroke_.count == 0) return;
+        if (stroke_.count() == 0) return;
         saveundo();
         runStroke();
     }
@@ -166,11 +166,11 @@ void SealEditor::runStroke() {
     render::ProgressCounter counter;
     counter.start(progress_, blur ? kBlurCaption : kInaccuracyCaption, n);
     for (int i = 1; i <= n; ++i) {
-        const int k = static_cast<int>(retoucher_.random().random(static_cast<uint32_t>(stroke_.count))) + 1;
-        retoucher_.correctionLine(bitmap_, stroke_.points[k], blur);
+        const int k = static_cast<int>(retoucher_.random().random(static_cast<uint32_t>(stroke_.count()))) + 1;
+        retoucher_.correctionLine(bitmap_, stroke_.slot(k), blur);
         counter.tick();
     }
-    stroke_.count = 0;
+    stroke_.clear();
     showim();
 }
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/model/design.h"
-#include "core/model/one_based.h"
 #include "core/raster/bitmap.h"
 #include "core/render/progress.h"
 #include "core/retouch/correction.h"
@@ -39,17 +39,24 @@ enum ShiftFlag : unsigned {
 };
 
 // The points of one stroke in mode "Коррекция", bitmap column and row, slots
-// 1..20000. Slots keep their values until overwritten; a stroke longer than
-// the list keeps overwriting the last slot.
-struct StrokeList {
+// 1..20000. Slots keep their values until overwritten (a never-used slot is
+// (0, 0)); a stroke longer than the list keeps overwriting the last slot.
+class StrokeList {
+public:
     static constexpr int kCapacity = 20000;
-    int count = 0;
-    model::OneBased<raster::Point, kCapacity> points;
 
+    int count() const { return count_; }
+    void clear() { count_ = 0; }
     void record(raster::Point p) {
-        if (count < kCapacity) ++count;
-        points[count] = p;
+        if (count_ < kCapacity) ++count_;
+        slots_[static_cast<size_t>(count_)] = p;
     }
+    // Slot k, 1..kCapacity.
+    raster::Point slot(int k) const { return slots_[static_cast<size_t>(k)]; }
+
+private:
+    int count_ = 0;
+    std::vector<raster::Point> slots_ = std::vector<raster::Point>(kCapacity + 1);  // [0] unused
 };
 
 constexpr int kMinResolution = 250;
