@@ -2,10 +2,10 @@
 // picture by its extension.
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/terminal_progress.h"
 #include "core/io/picture_export.h"
 #include "core/io/startup_picture.h"
 #include "core/render/renderer.h"
@@ -13,22 +13,6 @@
 namespace orvex::cli {
 
 namespace {
-
-// Progress on stderr, one line rewritten in place, only for a terminal.
-class TerminalProgress : public render::ProgressSink {
-public:
-    void progress(std::string_view caption, int percent) override {
-        std::fprintf(stderr, "\r%s\033[K", render::progressText(caption, percent).c_str());
-        shown_ = true;
-    }
-    void clear() override {
-        if (shown_) std::fputs("\r\033[K", stderr);
-        shown_ = false;
-    }
-
-private:
-    bool shown_ = false;
-};
 
 constexpr int kMaxRenderSize = 10000;
 
@@ -56,7 +40,7 @@ int runRender(const std::vector<std::string>& args) {
 
     model::TSealDesign design = loadDesignOrStartup(designPath);
     TerminalProgress terminal;
-    render::Renderer renderer(design, isatty(fileno(stderr)) ? &terminal : nullptr);
+    render::Renderer renderer(design, terminal.ifTerminal());
     // The seal bitmap is 16 bits per pixel; the preview window draws in 32.
     raster::Bitmap target(size, size, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555);
     renderer.preview(target, previewMode ? 0 : 1);

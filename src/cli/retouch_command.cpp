@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/terminal_progress.h"
 #include "core/io/picture_export.h"
 #include "core/raster/bmp_codec.h"
 #include "core/retouch/seal_editor.h"
@@ -17,22 +17,6 @@
 namespace orvex::cli {
 
 namespace {
-
-// Progress on stderr, one line rewritten in place, only for a terminal.
-class TerminalProgress : public render::ProgressSink {
-public:
-    void progress(std::string_view caption, int percent) override {
-        std::fprintf(stderr, "\r%s\033[K", render::progressText(caption, percent).c_str());
-        shown_ = true;
-    }
-    void clear() override {
-        if (shown_) std::fputs("\r\033[K", stderr);
-        shown_ = false;
-    }
-
-private:
-    bool shown_ = false;
-};
 
 // Targets may lie outside the bitmap (lines then come in from afar), but not
 // so far that a pulled line end would leave int range.
@@ -148,7 +132,7 @@ int runRetouch(const std::vector<std::string>& args) {
     retouch::Random random(seeded ? seed : retouch::Random::clockSeed());
     retouch::SealEditor editor(design, random);
     TerminalProgress terminal;
-    if (isatty(fileno(stderr))) editor.setProgressSink(&terminal);
+    editor.setProgressSink(terminal.ifTerminal());
     editor.adopt(std::move(picture));
 
     for (const Operation& op : ops) {

@@ -127,12 +127,9 @@ void modelSections(Io& io, TSealDesign& d) {
     io.zeros(2);
 }
 
-void writeBlob(ByteWriter& out, const std::vector<uint8_t>& bytes) {
-    out.u32(static_cast<uint32_t>(bytes.size()));
-    out.bytes(bytes.data(), bytes.size());
-}
-
-void writeBlob(ByteWriter& out, const std::string& bytes) {
+// A byte count, then the bytes (a BMP file or an RTF document).
+template <typename Bytes>
+void writeBlob(ByteWriter& out, const Bytes& bytes) {
     out.u32(static_cast<uint32_t>(bytes.size()));
     out.bytes(bytes.data(), bytes.size());
 }
