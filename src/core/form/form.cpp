@@ -490,7 +490,8 @@ void Form::thumbnailMouseUp(bool rightButton, int x, int y) {
             }
             o.polylineDrawing = o.polylineDrawing ? 0 : 1;
         } else {
-            if (n + 1 > model::kMaxSegments) return;  // the list is full: further clicks are ignored
+            // Further clicks are ignored once the outline has as many segments as a file can hold.
+            if (n + 1 > model::kMaxStoredSegments) return;
             o.polylineDrawing = 1;
             const bool lastIsPoint = n >= 1 && o.outlineSegments[static_cast<size_t>(n)].x1 ==
                                                    o.outlineSegments[static_cast<size_t>(n)].x2 &&

@@ -14,8 +14,7 @@
 
 namespace orvex::io {
 
-// Segment records stored are segmentCount + 5 of the 1001 the outline holds.
-constexpr int kMaxStoredSegments = model::kOutlineRecords - 5;  // 996
+using model::kMaxStoredSegments;
 
 struct Document {
     model::TSealDesign design;

@@ -34,6 +34,9 @@ struct TOutlineSegment {
 // 0 and segmentCount + 1 are neighbours for editing and wrap-around.
 constexpr int kOutlineRecords = 1001;
 constexpr int kMaxSegments = 1000;
+// A parameter file stores segmentCount + 5 records of the 1001, so an outline
+// that is to be saved has at most 996 segments.
+constexpr int kMaxStoredSegments = kOutlineRecords - 5;
 
 struct TOutline {
     uint8_t outlineKind = kOutlineCircle;
