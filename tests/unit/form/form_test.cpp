@@ -207,6 +207,15 @@ TEST_F(FormTest, PolylineClicksAndJoinedEdits) {
     EXPECT_DOUBLE_EQ(design.outline.outlineSegments[1].x2, 10);
 }
 
+TEST_F(FormTest, PolylineStopsAtWhatAFileCanHold) {
+    form.chooseKind(model::kOutlinePolyline);
+    for (int i = 0; i < model::kMaxStoredSegments + 5; ++i) {
+        form.thumbnailMouseMove(20 + i % 100, 30 + i % 7);
+        form.thumbnailMouseUp(false, 20 + i % 100, 30 + i % 7);
+    }
+    EXPECT_EQ(design.outline.segmentCount, model::kMaxStoredSegments);
+}
+
 TEST_F(FormTest, AngleQuotesAlternateAndContinue) {
     form.setChecked(checkBox(14), true);
     text::StyledText& t = design.upperText;
