@@ -926,6 +926,34 @@ void Form::convertAngleQuotes(Editor e) {
     if (changed) t.replaceCharacters(s);
 }
 
+void Form::editorSelectionChanged(Editor e) {
+    const text::StyledText& t = editorText(e);
+    const EditorSelection& sel = selection(e);
+    const int size = static_cast<int>(t.text().size());
+    const int start = std::clamp(sel.start, 0, size);
+    // The attributes of the selection, or of the insertion point: the character
+    // before the caret, the typing style at the end of the text.
+    text::CharStyle style = t.typingStyle();
+    if (sel.length > 0 && start < size) style = t.styles()[static_cast<size_t>(start)];
+    else if (start > 0 && start < size) style = t.styles()[static_cast<size_t>(start - 1)];
+    const std::string sizeText = std::to_string(roundEven(style.sizePt));
+    if (e == Editor::Center) {
+        controls_.flag(FlagId::SpeedButton11) = style.bold;
+        controls_.flag(FlagId::SpeedButton12) = style.italic;
+        setText(TextId::Fontsizec, sizeText);  // its handler runs, as the window's does
+        controls_.text(TextId::fontnamec) = style.fontName;
+        return;
+    }
+    if ((e == Editor::Lower) != (design_.activeRingEditor == 2)) return;  // only the active editor speaks
+    // The ring font controls are filled without their handlers acting.
+    design_.fontControlsUpdating = 1;
+    controls_.flag(FlagId::BoldButton) = style.bold;
+    controls_.flag(FlagId::ItalicButton) = style.italic;
+    controls_.text(TextId::FontSize) = sizeText;
+    controls_.text(TextId::FontName) = style.fontName;
+    design_.fontControlsUpdating = 0;
+}
+
 void Form::editorChanged(Editor e) {
     if (design_.angleQuotes) convertAngleQuotes(e);
     showr();

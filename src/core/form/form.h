@@ -86,6 +86,8 @@ public:
     // Rich-text editors: content replaced (as by typing or loading), then the
     // change handler (angle quotes) runs. Selections steer the font controls.
     void editorChanged(Editor e);
+    // The caret or selection moved: the font controls show its attributes.
+    void editorSelectionChanged(Editor e);
     EditorSelection& selection(Editor e);
     text::StyledText& editorText(Editor e);
     void setActiveRingEditor(int which);  // an editor gained focus

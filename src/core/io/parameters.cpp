@@ -267,7 +267,10 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     for (int i = 0; i < 3; ++i) {
         f.editorText(editors[i]) = s.texts[static_cast<size_t>(i)];
         f.selection(editors[i]) = {30000, 0};
-        f.editorChanged(editors[i]);
+        collect([&] {
+            f.editorChanged(editors[i]);
+            f.editorSelectionChanged(editors[i]);
+        });
     }
     // 6. Control texts, as if typed.
     for (int i = 0; i < kTextItems; ++i)
