@@ -68,6 +68,7 @@ struct FontEngine::Impl {
         for (auto& [key, face] : faces)
             if (face->ft) FT_Done_Face(face->ft);
         if (lib) FT_Done_FreeType(lib);
+        FcFini();  // fontconfig's own caches, so leak checkers see a clean exit
     }
 
     Face* openFace(const std::string& file, int index) {
