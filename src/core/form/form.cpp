@@ -52,7 +52,9 @@ bool isUpDown(NumberId id) { return id >= NumberId::UpDown1 && id <= NumberId::U
 
 Form::Form(model::TSealDesign& design, ControlState& controls, NumberLocale locale)
     : design_(design), controls_(controls), locale_(std::move(locale)) {
-    sheetSizeChanged();
+    // The miniature as the window shows it now; nothing in the design moves.
+    sheet_ = miniatureFor(design_.sheet);
+    showcr();
 }
 
 std::string Form::num(double v) const { return formatGeneral(v, locale_.decimal); }
@@ -827,9 +829,8 @@ void Form::openBorderPicture(const raster::Bitmap& loaded) {
 // ---------------------------------------------------------------------------
 // Sheet panel
 
-void Form::sheetSizeChanged() {
-    const model::TSheetLayout& s = design_.sheet;
-    SheetMiniature m = sheet_;
+SheetMiniature Form::miniatureFor(const model::TSheetLayout& s) {
+    SheetMiniature m;
     if (s.sheetWidthCm >= s.sheetHeightCm) {
         m.width = 97;
         m.height = roundEven(97 * s.sheetHeightCm / s.sheetWidthCm);
@@ -838,6 +839,11 @@ void Form::sheetSizeChanged() {
         m.width = roundEven(97 * s.sheetWidthCm / s.sheetHeightCm);
     }
     m.left = (121 - m.width) / 2;
+    return m;
+}
+
+void Form::sheetSizeChanged() {
+    SheetMiniature m = miniatureFor(design_.sheet);
     const bool resized = m.width != sheet_.width || m.height != sheet_.height;
     sheet_ = m;
     if (resized) {

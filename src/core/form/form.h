@@ -134,6 +134,7 @@ private:
     void outlineSpinChanged();
     void checkinst();
     void sheetSizeChanged();
+    static SheetMiniature miniatureFor(const model::TSheetLayout& sheet);
     void showcr();
     void applyRingFont(const std::function<void(text::CharStyle&)>& change);
     void applyCenterFont(const std::function<void(text::CharStyle&)>& change);
