@@ -33,7 +33,7 @@ inline int64_t roundEven64(double v) {
 // (C++ '/' already truncates; the named helper marks the places where that matters.)
 inline int64_t truncDiv(int64_t a, int64_t b) {
     if (b == 0) return 0;
-    if (b == -1) return -a;
+    if (b == -1) return static_cast<int64_t>(0 - static_cast<uint64_t>(a));  // INT64_MIN stays itself
     return a / b;
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/base/numbers.h"
+#include "core/geometry/units.h"
 #include "core/raster/canvas.h"
 
 namespace orvex::geometry {
@@ -146,8 +147,8 @@ void poly(double x1, double y1, double x2, double y2, double x3, double y3, doub
           raster::Bitmap& canvas, int32_t cx, int32_t cy, int32_t formSizeMm, TColor color) {
     const double s = cy < cx ? 2.0 * cy : 2.0 * cx;
     auto px = [&](double v) { return roundEven(s * v / formSizeMm); };
-    poly2(cx + px(x1), cy + px(y1), cx + px(x2), cy + px(y2), cx + px(x3), cy + px(y3), cx + px(x4),
-          cy + px(y4), canvas, color);
+    poly2(pixelAt(cx, px(x1)), pixelAt(cy, px(y1)), pixelAt(cx, px(x2)), pixelAt(cy, px(y2)), pixelAt(cx, px(x3)),
+          pixelAt(cy, px(y3)), pixelAt(cx, px(x4)), pixelAt(cy, px(y4)), canvas, color);
 }
 
 void poly2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,

@@ -15,6 +15,14 @@ inline int32_t mmtop(int32_t s, double v, int32_t formSizeMm) {
     return roundEven(static_cast<double>(s) * v / static_cast<double>(formSizeMm));
 }
 
+// centre + offset without overflow: pixels far off any bitmap (only absurd
+// sizes reach them) are held at +-2^30, where every drawing routine clips them.
+inline int32_t pixelAt(int64_t centre, int64_t offset) {
+    constexpr int64_t kFar = int64_t(1) << 30;
+    const int64_t v = centre + offset;
+    return static_cast<int32_t>(v < -kFar ? -kFar : (v > kFar ? kFar : v));
+}
+
 // Thumbnail pixel offset to millimetres, unrounded.
 inline double ptomm(int32_t p, int32_t formSizeMm) {
     return static_cast<double>(p) * formSizeMm / kThumbnailSize;

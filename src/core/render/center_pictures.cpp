@@ -160,8 +160,8 @@ void Renderer::putpicture(raster::Bitmap& target) {
         if (w > kMaxPictureSide || h > kMaxPictureSide) continue;
 
         const TColor paint = (p.color == 0 && d.inkColor != 0) ? d.inkColor : p.color;
-        const int x = ctx_.imageCenterX - static_cast<int>(w / 2) + geometry::mmtop(s, p.offsetX, form);
-        const int y = ctx_.imageCenterY - static_cast<int>(h / 2) + geometry::mmtop(s, p.offsetY, form);
+        const int x = geometry::pixelAt(ctx_.imageCenterX - w / 2, geometry::mmtop(s, p.offsetX, form));
+        const int y = geometry::pixelAt(ctx_.imageCenterY - h / 2, geometry::mmtop(s, p.offsetY, form));
         paintStretchedMask(p.bitmap, static_cast<int>(w), static_cast<int>(h), target, x, y, paint);
     }
 }

@@ -55,8 +55,9 @@ void Renderer::putcenlines(raster::Bitmap& target) {
         for (size_t i = 0; i < line.chars.size(); ++i) {
             x += line.advances[i] / 2;
             putchar(line.chars[i], 0, 0, c.centerCharWidthPercent, c.centerCharHeightPercent,
-                    ctx_.imageCenterX + geometry::mmtop(s, x - line.widthMm / 2, form),
-                    ctx_.imageCenterY + geometry::mmtop(s, line.bottomMm, form), false, false, s, target);
+                    geometry::pixelAt(ctx_.imageCenterX, geometry::mmtop(s, x - line.widthMm / 2, form)),
+                    geometry::pixelAt(ctx_.imageCenterY, geometry::mmtop(s, line.bottomMm, form)), false, false, s,
+                    target);
             x += line.advances[i] / 2 + c.centerCharSpacing;
         }
     }

@@ -145,7 +145,8 @@ void Renderer::lineRingsOnEllipse(double firstWidth, double secondWidth, double 
     // outside in, the white fills cut the lines out of the colour fills.
     auto ring = [&](TColor c) {
         const int32_t w = px(rx), h = px(ry);
-        raster::fillEllipse(target, bandCx_ - w, bandCy_ - h, bandCx_ + w, bandCy_ + h, c);
+        raster::fillEllipse(target, geometry::pixelAt(bandCx_, -int64_t(w)), geometry::pixelAt(bandCy_, -int64_t(h)),
+                            geometry::pixelAt(bandCx_, w), geometry::pixelAt(bandCy_, h), c);
     };
     if (firstWidth > 0) ring(colour);
     rx -= firstWidth;
@@ -192,7 +193,7 @@ void Renderer::pictureRingOnSegments(const raster::Bitmap& picture, int32_t coun
         const double sideLength = segLength(b);
         const int32_t cells = px(sideLength * 1.5);  // M cells along the side
         auto pix = [&](double x, double y) {
-            return raster::Point{bandCx_ + px(x), bandCy_ + px(y)};
+            return raster::Point{geometry::pixelAt(bandCx_, px(x)), geometry::pixelAt(bandCy_, px(y))};
         };
         const raster::Point a1 = pix(a.x1, a.y1), a2 = pix(a.x2, a.y2);
         const raster::Point b1 = pix(b.x1, b.y1), b2 = pix(b.x2, b.y2);

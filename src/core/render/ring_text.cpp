@@ -226,8 +226,10 @@ void Renderer::putline(int s, bool openSpan, int placement, bool inverted, int w
         int64_t p = roundEven64((wi / 2 + acc) * d / wg) + from + shift;
         if (p != n) p = ((p % n) + n) % n;
         const PathPosition& pos = pathPositions[static_cast<size_t>(p)];
-        putchar(c, placement, pos.angle, wp, hp, ctx_.imageCenterX + geometry::mmtop(s, pos.x, design_.outline.formSizeMm),
-                ctx_.imageCenterY + geometry::mmtop(s, pos.y, design_.outline.formSizeMm), lowerTextActive, inverted, s,
+        putchar(c, placement, pos.angle, wp, hp,
+                geometry::pixelAt(ctx_.imageCenterX, geometry::mmtop(s, pos.x, design_.outline.formSizeMm)),
+                geometry::pixelAt(ctx_.imageCenterY, geometry::mmtop(s, pos.y, design_.outline.formSizeMm)),
+                lowerTextActive, inverted, s,
                 target);
         acc += wi;
     }
