@@ -11,6 +11,7 @@
 #include "core/geometry/outline.h"
 #include "core/io/byte_stream.h"
 #include "core/raster/bmp_codec.h"
+#include "core/render/renderer.h"
 #include "core/text/rtf.h"
 
 namespace orvex::io {
@@ -385,6 +386,39 @@ TEST(Parameters, ExtensionRule) {
     EXPECT_EQ(withRvxExtension("seal.rvx"), "seal.rvx");
     EXPECT_EQ(withRvxExtension("seal.rvx.bak"), "seal.rvx.bak");
     EXPECT_EQ(withRvxExtension("SEAL.RVX"), "SEAL.RVX.rvx");
+}
+
+}  // namespace
+}  // namespace orvex::io
+
+namespace orvex::io {
+namespace {
+
+// Damaged files of every kind: each reads or fails with orvex::Error, and a
+// file that reads must render and write without trouble.
+TEST(Parameters, MutatedFilesNeverCrash) {
+    const Document good = richDocument(model::kOutlinePolygon);
+    const std::vector<uint8_t> bytes = writeParameters(good.design, good.controls);
+    const Layout l = layoutOf(bytes);
+    std::mt19937 rng(11);
+    int read = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::vector<uint8_t> f = bytes;
+        // Mostly hit the fixed sections, where every byte is a value.
+        const size_t from = i % 2 ? l.controlTexts : 0;
+        for (int k = 0; k < 1 + int(rng() % 8); ++k) f[from + rng() % (f.size() - from)] = static_cast<uint8_t>(rng());
+        Document doc = startup();
+        try {
+            readParameters(f.data(), f.size(), doc, kLocale);
+            ++read;
+            render::Renderer renderer(doc.design);
+            raster::Bitmap target(120, 120, raster::PixelFormat::Rgb555);
+            renderer.preview(target, 1);
+            if (doc.design.outline.segmentCount <= kMaxStoredSegments) writeParameters(doc.design, doc.controls);
+        } catch (const Error&) {
+        }
+    }
+    EXPECT_GT(read, 100);
 }
 
 }  // namespace
