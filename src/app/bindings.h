@@ -1,0 +1,61 @@
+// Binds the window's widgets to the control states and handler rules of the
+// core: user input goes to form::Form, errors become message boxes, and after
+// every handler all bound widgets show the control states again. Widgets carry
+// the control names as objectName, so tests and tools can find them.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/app_state.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+
+namespace orvex::app {
+
+// The up-down arrows beside a field: two small buttons stacked.
+class UpDownButtons : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDownButtons(QWidget* parent = nullptr);
+signals:
+    void stepped(bool up);
+};
+
+QString qstr(const std::string& utf8);
+std::string ustr(const QString& text);
+
+class Bindings : public QObject {
+    Q_OBJECT
+public:
+    Bindings(AppState& state, QObject* parent = nullptr);
+
+    // Runs a handler: a conversion or file error is shown in a message box,
+    // then every page is refreshed.
+    void run(const std::function<void()>& handler);
+
+    QLineEdit* edit(form::TextId id, QLineEdit* widget);
+    QComboBox* editableCombo(form::TextId id, QComboBox* widget);  // text typed or chosen
+    QCheckBox* check(form::FlagId id, QCheckBox* widget);
+    QToolButton* toggle(form::FlagId id, QToolButton* widget);     // shows the down state only
+    UpDownButtons* upDown(form::NumberId id, UpDownButtons* widget);
+    QSpinBox* spin(form::NumberId id, QSpinBox* widget);
+    QSlider* slider(form::NumberId id, QSlider* widget);
+
+    // Widgets show the control states again.
+    void sync();
+
+private:
+    AppState& state_;
+    std::vector<std::function<void()>> syncers_;
+};
+
+}  // namespace orvex::app

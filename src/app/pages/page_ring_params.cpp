@@ -1,0 +1,7 @@
+#include "app/pages/page.h"
+
+namespace orvex::app {
+
+Page* makeRingParamsPage(AppState& state, Bindings& bindings) { return new Page(state, bindings); }
+
+}  // namespace orvex::app
