@@ -6,14 +6,11 @@ cd "$(dirname "$0")"
 ./scripts/deps.sh
 ./scripts/build.sh
 
-if [ -x build/bin/orvex ]; then
+if [ -x build/bin/orvex ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   exec build/bin/orvex "$@"
 fi
 
-# Until the designer window exists: render the start-up seal with the command line.
-if build/bin/orvex-cli render seal.png 2>/dev/null; then
-  echo "Rendered the start-up seal to $(pwd)/seal.png"
-else
-  build/bin/orvex-cli --version
-  echo "The designer window and the renderer are not built yet; orvex-cli is in build/bin/."
-fi
+# No desktop to show the window on: render the start-up seal with the command line.
+build/bin/orvex-cli render seal.png
+echo "No display found for the designer window; rendered the start-up seal to $(pwd)/seal.png"
+echo "Start the window on a desktop with build/bin/orvex, or use build/bin/orvex-cli (see --help)."
