@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <set>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -24,6 +26,7 @@
 #include "core/base/error.h"
 #include "core/geometry/outline.h"
 #include "core/io/picture_export.h"
+#include "core/text/font_engine.h"
 
 namespace orvex::app {
 
@@ -65,7 +68,10 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     s.setStatus = [this](const std::string& text) { statusBar()->showMessage(qstr(text)); };
     s.syncPages = [this] { syncPages(); };
     s.form.onShowr = [this] { showr(); };
-    s.form.fontExists = [](const std::string& name) { return !name.empty(); };
+    // A font name is applied only when it is one of the list's (case aside).
+    auto families = std::make_shared<std::set<QString>>();
+    for (const std::string& f : text::FontEngine::instance().families()) families->insert(qstr(f).toLower());
+    s.form.fontExists = [families](const std::string& name) { return families->count(qstr(name).toLower()) > 0; };
     s.seal.setMessageSink([this](std::string_view text) { message(qstr(std::string(text))); });
     s.print = [this] { printSeal(); };
 

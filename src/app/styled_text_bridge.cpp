@@ -57,13 +57,14 @@ void showStyledText(QTextEdit* editor, const text::StyledText& t) {
         const char32_t ch = chars[i];
         c.insertText(QString::fromUcs4(&ch, 1), toFormat(t.styles()[i]));
     }
-    c.setCharFormat(toFormat(t.typingStyle()));
-    editor->setCurrentCharFormat(toFormat(t.typingStyle()));
     QTextCursor restored(editor->document());
     const int end = editor->document()->characterCount() - 1;
     restored.setPosition(std::min(anchor, end));
     restored.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
     editor->setTextCursor(restored);
+    // After the cursor moved: at the end of the text the next character typed
+    // takes the typing style.
+    if (restored.position() == end && !restored.hasSelection()) editor->setCurrentCharFormat(toFormat(t.typingStyle()));
 }
 
 text::StyledText readStyledText(const QTextEdit* editor) {

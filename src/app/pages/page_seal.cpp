@@ -1,7 +1,514 @@
+// "Создание и редактирование": the seal bitmap tab. The group "Создание"
+// renders the design into the seal bitmap and shows it in the 201 x 201 view
+// (reduced, or a 200 x 200 window at one to one with the zoom toggle); the
+// group "Редактирование печати" holds the whole-image transforms, the ink
+// colour and the blur / inaccuracy tools; the group "Распечатка" places the
+// seal on a sheet and prints it. The work is done by retouch::SealEditor,
+// retouch::SealView and form::Form; this page only forwards the user's input
+// and shows their state.
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+#include <cmath>
+#include <functional>
+
+#include "app/bitmap_image.h"
 #include "app/pages/page.h"
+#include "core/base/color.h"
+#include "core/base/number_text.h"
+#include "core/base/numbers.h"
+#include "core/geometry/outline.h"
 
 namespace orvex::app {
 
-Page* makeSealPage(AppState& state, Bindings& bindings) { return new Page(state, bindings); }
+namespace {
+
+using form::FlagId;
+using form::NumberId;
+using form::TextId;
+
+QColor toQColor(TColor c) { return QColor(colorRed(c), colorGreen(c), colorBlue(c)); }
+
+// The mouse buttons and modifier keys of an event as the seal editor counts them.
+unsigned shiftFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    unsigned f = 0;
+    if (modifiers & Qt::ShiftModifier) f |= retouch::kShiftKey;
+    if (modifiers & Qt::AltModifier) f |= retouch::kAltKey;
+    if (modifiers & Qt::ControlModifier) f |= retouch::kCtrlKey;
+    if (buttons & Qt::LeftButton) f |= retouch::kLeftButton;
+    if (buttons & Qt::RightButton) f |= retouch::kRightButton;
+    if (buttons & Qt::MiddleButton) f |= retouch::kMiddleButton;
+    return f;
+}
+
+// The view "Image5": paints the view's own picture and reports the mouse.
+class SealViewWidget : public QWidget {
+public:
+    using MouseFn = std::function<void(QMouseEvent*)>;
+
+    SealViewWidget(const retouch::SealView& view, QWidget* parent) : QWidget(parent), view_(view) {
+        setObjectName("Image5");
+        setFixedSize(retouch::kViewControlSize, retouch::kViewControlSize);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setCursor(Qt::CrossCursor);
+    }
+    MouseFn onPress, onMove, onRelease;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, toImage(view_.picture()));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (onPress) onPress(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (onMove) onMove(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (onRelease) onRelease(e);
+    }
+
+private:
+    const retouch::SealView& view_;
+};
+
+// The miniature sheet "Лист" (Panel7): a white panel with its caption in the
+// middle; a mouse release reports its position.
+class SheetPanel : public QWidget {
+public:
+    explicit SheetPanel(QWidget* parent) : QWidget(parent) {
+        setObjectName("Panel7");
+        setToolTip("Размещение печати на листе");
+        setCursor(Qt::CrossCursor);
+    }
+    std::function<void(int x, int y)> onRelease;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawText(rect(), Qt::AlignCenter, "Лист");
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (onRelease) onRelease(e->position().toPoint().x(), e->position().toPoint().y());
+    }
+};
+
+// A filled shape: the ink swatch (with a frame) and the two lines of the cross.
+class Shape : public QWidget {
+public:
+    Shape(const char* name, bool framed, QWidget* parent) : QWidget(parent), framed_(framed) {
+        setObjectName(name);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setColor(const QColor& c) {
+        if (c == color_) return;
+        color_ = c;
+        update();
+    }
+    QColor color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), color_);
+        if (framed_) {
+            painter.setPen(Qt::black);
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    bool framed_;
+    QColor color_ = Qt::black;
+};
+
+// The picture of a direction button: an arrow from the middle toward its
+// corner or edge, a dot for the centre.
+QIcon directionIcon(int column, int row, const QColor& ink) {
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(ink);
+    const QPointF c(7, 7);
+    if (column == 1 && row == 1) {
+        p.drawEllipse(c, 2.5, 2.5);
+        return QIcon(pixmap);
+    }
+    QPointF dir(column - 1, row - 1);
+    dir /= std::hypot(dir.x(), dir.y());
+    const QPointF tip = c + dir * 5.5, tail = c - dir * 5.0;
+    const QPointF side(-dir.y(), dir.x());
+    const QPointF base = tip - dir * 4.0;
+    p.drawLine(tail, base);
+    QPainterPath head;
+    head.moveTo(tip);
+    head.lineTo(base + side * 3.0);
+    head.lineTo(base - side * 3.0);
+    head.closeSubpath();
+    p.drawPath(head);
+    return QIcon(pixmap);
+}
+
+class SealPage : public Page {
+public:
+    SealPage(AppState& state, Bindings& bindings);
+    void refresh() override;
+
+private:
+    void buildCreation(QGroupBox* box);
+    void buildEditing(QGroupBox* box);
+    void buildSheet(QGroupBox* box);
+
+    QLabel* label(QWidget* parent, const char* text, int x, int y, int w, int h = 20,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    QToolButton* button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h = 22);
+    QLineEdit* field(QWidget* parent, TextId id, int x, int y, int w);
+    UpDownButtons* arrows(QWidget* parent, NumberId id, int x, int y);
+
+    // A seal command: runs through the bindings (errors become message boxes,
+    // the pages are refreshed), then the view shows the bitmap again.
+    void command(const std::function<void()>& run);
+    retouch::ClickMode clickMode() const;
+    void showInkStatus();
+
+    SealViewWidget* view_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QToolButton* zoom_ = nullptr;
+    QToolButton* centre_ = nullptr;
+    QToolButton* undo_ = nullptr;
+    QComboBox* clickMode_ = nullptr;
+    Shape* swatch_ = nullptr;
+    QGroupBox* sheetBox_ = nullptr;
+    SheetPanel* sheet_ = nullptr;
+    Shape* crossV_ = nullptr;
+    Shape* crossH_ = nullptr;
+    QCheckBox* exMethod_ = nullptr;
+};
+
+// Geometry of the page: three groups side by side filling about 500 x 335.
+constexpr int kTop = 2, kGroupHeight = 331;
+constexpr int kCreationX = 1, kCreationWidth = 227;
+constexpr int kEditingX = 231, kEditingWidth = 144;
+constexpr int kSheetX = 378, kSheetWidth = 121;  // the miniature is centred in 121 pixels
+constexpr int kViewX = 7, kViewY = 20;
+
+SealPage::SealPage(AppState& state, Bindings& bindings) : Page(state, bindings) {
+    auto* creation = new QGroupBox("Создание", this);
+    creation->setObjectName("GroupBoxCreation");
+    creation->setGeometry(kCreationX, kTop, kCreationWidth, kGroupHeight);
+    buildCreation(creation);
+
+    auto* editing = new QGroupBox("Редактирование печати", this);
+    editing->setObjectName("GroupBoxEditing");
+    editing->setGeometry(kEditingX, kTop, kEditingWidth, kGroupHeight);
+    buildEditing(editing);
+
+    sheetBox_ = new QGroupBox("Распечатка", this);
+    sheetBox_->setObjectName("GroupBoxPrint");
+    sheetBox_->setGeometry(kSheetX, kTop, kSheetWidth, kGroupHeight);
+    buildSheet(sheetBox_);
+}
+
+QLabel* SealPage::label(QWidget* parent, const char* text, int x, int y, int w, int h, Qt::Alignment align) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, h);
+    l->setAlignment(align);
+    return l;
+}
+
+QToolButton* SealPage::button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setGeometry(x, y, w, h);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit* SealPage::field(QWidget* parent, TextId id, int x, int y, int w) {
+    auto* e = bindings_.edit(id, new QLineEdit(parent));
+    e->setGeometry(x, y, w, 20);
+    return e;
+}
+
+UpDownButtons* SealPage::arrows(QWidget* parent, NumberId id, int x, int y) {
+    auto* u = bindings_.upDown(id, new UpDownButtons(parent));
+    u->move(x, y);
+    return u;
+}
+
+void SealPage::command(const std::function<void()>& run) {
+    bindings_.run([&] {
+        run();
+        state_.seal.showim();
+    });
+    view_->update();
+}
+
+retouch::ClickMode SealPage::clickMode() const { return retouch::clickModeFromIndex(clickMode_->currentIndex()); }
+
+void SealPage::showInkStatus() {
+    if (state_.setStatus) state_.setStatus(state_.form.statusText());
+}
+
+void SealPage::buildCreation(QGroupBox* box) {
+    // The view with its scroll bars; a sunken frame marks its place before
+    // the first creation.
+    auto* frame = new QFrame(box);
+    frame->setObjectName("Image5Frame");
+    frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    frame->setGeometry(kViewX - 1, kViewY - 1, retouch::kViewControlSize + 2, retouch::kViewControlSize + 2);
+    view_ = new SealViewWidget(state_.view, box);
+    view_->move(kViewX, kViewY);
+    view_->hide();
+
+    vScroll_ = new QScrollBar(Qt::Vertical, box);
+    vScroll_->setObjectName("ScrollBar2");
+    vScroll_->setGeometry(kViewX + retouch::kViewControlSize + 2, kViewY - 1, 14, retouch::kViewControlSize + 2);
+    hScroll_ = new QScrollBar(Qt::Horizontal, box);
+    hScroll_->setObjectName("ScrollBar1");
+    hScroll_->setGeometry(kViewX - 1, kViewY + retouch::kViewControlSize + 2, retouch::kViewControlSize + 2, 14);
+    for (QScrollBar* s : {hScroll_, vScroll_}) {
+        s->setSingleStep(5);
+        s->setPageStep(20);
+        s->hide();
+        connect(s, &QScrollBar::valueChanged, this, [this] {
+            state_.view.setScroll(hScroll_->value(), vScroll_->value());
+            state_.seal.showim();
+            view_->update();
+        });
+    }
+
+    // Mouse tools of "На клик". A press and the moves of a stroke only mark
+    // the view; the release runs the tool.
+    view_->onPress = [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        state_.seal.mouseDown(p.x(), p.y(), shiftFlags(e->buttons(), e->modifiers()), clickMode());
+        view_->update();
+    };
+    view_->onMove = [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        state_.seal.mouseMove(p.x(), p.y(), shiftFlags(e->buttons(), e->modifiers()), clickMode());
+        view_->update();
+    };
+    view_->onRelease = [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        const retouch::ClickMode mode = clickMode();
+        if (mode == retouch::ClickMode::None) return;
+        command([&] { state_.seal.mouseUp(p.x(), p.y(), mode); });
+    };
+
+    constexpr int row1 = 245, row2 = 271, row3 = 299;
+    label(box, "Разрешение в пикселях", 6, row1, 126);
+    field(box, form::edit(13), 134, row1, 48);
+    arrows(box, form::upDown(22), 183, row1);
+
+    auto* create = button(box, "SpeedButton3", "Создать", 6, row2, 72);
+    connect(create, &QToolButton::clicked, this, [this] {
+        // The resolution is written back into its field once the outline has
+        // passed the creation's test, as the creation itself does.
+        const bool ready = geometry::outlineReady(state_.doc.design.outline);
+        if (ready) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        command([this, ready] {
+            if (ready)
+                state_.form.setText(form::edit(13), std::to_string(state_.doc.controls.number(form::upDown(22))));
+            state_.seal.create(state_.renderer);
+        });
+        if (ready) QGuiApplication::restoreOverrideCursor();
+    });
+
+    zoom_ = bindings_.toggle(form::speedButton(17), button(box, "SpeedButton17", "+", 84, row2, 24));
+    zoom_->setToolTip("Увеличение");
+    zoom_->hide();
+    connect(zoom_, &QToolButton::clicked, this, [this](bool down) {
+        command([&] { state_.form.setDown(form::speedButton(17), down); });
+    });
+    centre_ = button(box, "SpeedButton15", "C", 110, row2, 24);
+    centre_->setToolTip("По центру");
+    centre_->hide();
+    connect(centre_, &QToolButton::clicked, this, [this] { command([this] { state_.view.centre(); }); });
+
+    undo_ = button(box, "SpeedButton32", "Undo", 166, row2, 58);
+    undo_->hide();
+    connect(undo_, &QToolButton::clicked, this, [this] { command([this] { state_.seal.undo(); }); });
+
+    label(box, "На клик", 6, row3, 48);
+    clickMode_ = new QComboBox(box);
+    clickMode_->setObjectName("ComboBox2");
+    clickMode_->addItems({"Нет", "Заливка", "Коррекция"});
+    clickMode_->setPlaceholderText("Нет");  // no item chosen yet: acts as "Нет"
+    QPalette plain = clickMode_->palette();  // and reads like a chosen item, not greyed
+    plain.setColor(QPalette::PlaceholderText, plain.color(QPalette::ButtonText));
+    clickMode_->setPalette(plain);
+    clickMode_->setCurrentIndex(-1);
+    clickMode_->setGeometry(56, row3, 118, 20);
+}
+
+void SealPage::buildEditing(QGroupBox* box) {
+    // Rotation, negative, mirror.
+    label(box, "Угол поворота", 6, 20, 120, 14);
+    field(box, form::edit(14), 6, 36, 40);
+    arrows(box, form::upDown(39), 47, 36);
+    auto* rotate = button(box, "SpeedButton30", "Повернуть", 66, 35, 72);
+    connect(rotate, &QToolButton::clicked, this, [this] {
+        command([this] {
+            // The angle in use is the up-down's, shown again in its field.
+            state_.form.setText(form::edit(14), std::to_string(state_.doc.controls.number(form::upDown(39))));
+            state_.seal.rotate();
+        });
+    });
+    connect(button(box, "SpeedButton34", "Негатив", 6, 62, 65), &QToolButton::clicked, this,
+            [this] { command([this] { state_.seal.negative(); }); });
+    connect(button(box, "SpeedButton40", "Зеркало", 73, 62, 65), &QToolButton::clicked, this,
+            [this] { command([this] { state_.seal.mirror(); }); });
+
+    // Ink colour: three sliders, the swatch and the colour dialog.
+    constexpr int colourTop = 90;
+    const char* captions[3] = {"R:", "G:", "B:"};
+    for (int i = 0; i < 3; ++i) {
+        const int x = 6 + 22 * i;
+        label(box, captions[i], x, colourTop, 20, 14, Qt::AlignHCenter | Qt::AlignVCenter);
+        auto* s = bindings_.slider(static_cast<NumberId>(static_cast<int>(NumberId::TrackBar2) + i),
+                                   new QSlider(Qt::Vertical, box));
+        s->setRange(0, 255);
+        s->setPageStep(16);
+        s->setGeometry(x, colourTop + 15, 20, 70);
+        connect(s, &QSlider::valueChanged, this, [this] { showInkStatus(); });
+    }
+    label(box, "Цвет", 78, colourTop, 60, 14);
+    swatch_ = new Shape("Shape3", true, box);
+    swatch_->setGeometry(78, colourTop + 17, 17, 17);
+    auto* choose = button(box, "SpeedButton33", "Выбрать", 78, colourTop + 40, 60);
+    connect(choose, &QToolButton::clicked, this, [this] {
+        const QColor chosen = QColorDialog::getColor(toQColor(state_.doc.design.inkColor), this);
+        if (!chosen.isValid()) return;
+        bindings_.run(
+            [&] { state_.form.chooseInkColor(makeColor(chosen.red(), chosen.green(), chosen.blue())); });
+        showInkStatus();
+    });
+
+    // Direction buttons: SpeedButton27 top-left ... SpeedButton19 bottom-right.
+    constexpr int gridTop = 198, cell = 19;
+    label(box, "Направление", 6, gridTop - 16, 80, 14);
+    const QColor arrowInk = palette().color(QPalette::WindowText);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int k = 27 - (3 * row + column);
+            const QByteArray name = "SpeedButton" + QByteArray::number(k);
+            auto* b = button(box, name.constData(), "", 6 + (cell + 1) * column, gridTop + (cell + 1) * row, cell, cell);
+            b->setIcon(directionIcon(column, row, arrowInk));
+            b->setIconSize(QSize(14, 14));
+            connect(b, &QToolButton::clicked, this,
+                    [this, column, row] { command([&] { state_.seal.directionRun(column, row); }); });
+        }
+    }
+    connect(button(box, "SpeedButton31", "Авто. кор.", 68, gridTop, 70, cell), &QToolButton::clicked, this,
+            [this] { command([this] { state_.seal.autoCorrection(); }); });
+    auto* blur = bindings_.toggle(form::speedButton(28), button(box, "SpeedButton28", "Размытие", 68, gridTop + cell + 1, 70, cell));
+    auto* gaps =
+        bindings_.toggle(form::speedButton(29), button(box, "SpeedButton29", "Неточность", 68, gridTop + 2 * (cell + 1), 70, cell));
+    connect(blur, &QToolButton::clicked, this, [this] { bindings_.run([this] { state_.form.chooseRetouchMode(true); }); });
+    connect(gaps, &QToolButton::clicked, this, [this] { bindings_.run([this] { state_.form.chooseRetouchMode(false); }); });
+
+    // Line count and tolerance of the runs.
+    constexpr int countTop = 268;
+    label(box, "Кол-во линий", 6, countTop, 70);
+    field(box, form::edit(17), 78, countTop, 44);
+    arrows(box, form::upDown(40), 123, countTop);
+    label(box, "Допуск", 6, countTop + 26, 70);
+    field(box, form::edit(18), 78, countTop + 26, 44);
+    arrows(box, form::upDown(41), 123, countTop + 26);
+}
+
+void SealPage::buildSheet(QGroupBox* box) {
+    sheet_ = new SheetPanel(box);
+    crossV_ = new Shape("Shape1", false, sheet_);
+    crossH_ = new Shape("Shape2", false, sheet_);
+    // A release on the miniature moves the placement point there; the last
+    // pixel column and row stand for the sheet's right and bottom edges.
+    sheet_->onRelease = [this](int x, int y) {
+        const model::TSheetLayout& s = state_.doc.design.sheet;
+        const int w = sheet_->width(), h = sheet_->height();
+        const double px = w > 1 ? x * s.sheetWidthCm / (w - 1) : 0.0;
+        const double py = h > 1 ? y * s.sheetHeightCm / (h - 1) : 0.0;
+        auto twoDecimals = [this](double v) { return formatGeneral(roundEven64(100 * v) / 100.0, state_.locale.decimal); };
+        bindings_.run([&] {
+            state_.form.setText(form::labeledEdit(20), twoDecimals(px));
+            state_.form.setText(form::labeledEdit(21), twoDecimals(py));
+        });
+    };
+
+    const char* captions[4] = {"Ширина листа в см", "Высота листа в см", "Размещение по X", "Размещение по Y"};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 122 + 37 * i;
+        label(box, captions[i], 6, y, 110, 15);
+        field(box, form::labeledEdit(18 + i), 6, y + 15, 90);
+        arrows(box, form::upDown(35 + i), 97, y + 15);
+    }
+    auto* print = button(box, "SpeedButton18", "Распечатать", 6, 277, 106);
+    print->setToolTip("Распечатать");
+    connect(print, &QToolButton::clicked, this, [this] {
+        if (state_.print) state_.print();
+    });
+    exMethod_ = new QCheckBox("EX-метод", box);
+    exMethod_->setObjectName("CheckBox16");
+    exMethod_->setGeometry(6, 305, 106, 18);
+    connect(exMethod_, &QCheckBox::toggled, this, [this](bool on) { state_.exMethod = on; });
+}
+
+void SealPage::refresh() {
+    AppState& s = state_;
+    const bool created = s.seal.sealCreated();
+    const bool zoomed = s.doc.controls.flag(form::speedButton(17)) != 0;
+    if (s.view.zoomed() != zoomed) {
+        s.view.setZoomed(zoomed);
+        s.seal.showim();
+    }
+    view_->setVisible(created);
+    zoom_->setVisible(created);
+    for (QWidget* w : std::initializer_list<QWidget*>{hScroll_, vScroll_, centre_}) w->setVisible(created && zoomed);
+    for (QScrollBar* bar : {hScroll_, vScroll_}) {
+        const QSignalBlocker block(bar);
+        bar->setRange(0, std::max(0, s.view.scrollMax()));
+        bar->setValue(bar == hScroll_ ? s.view.scrollX() : s.view.scrollY());
+    }
+    undo_->setVisible(s.seal.canUndo());
+    view_->update();
+
+    const QColor ink = toQColor(s.doc.design.inkColor);
+    swatch_->setColor(ink);
+    crossV_->setColor(ink);
+    crossH_->setColor(ink);
+    const form::SheetMiniature& m = s.form.sheetMiniature();
+    sheet_->setGeometry(m.left, 20, m.width, m.height);
+    crossV_->setGeometry(m.crossX, m.crossY - 8, 1, 17);
+    crossH_->setGeometry(m.crossX - 8, m.crossY, 17, 1);
+
+    const QSignalBlocker block(exMethod_);
+    exMethod_->setChecked(s.exMethod);
+}
+
+}  // namespace
+
+Page* makeSealPage(AppState& state, Bindings& bindings) { return new SealPage(state, bindings); }
 
 }  // namespace orvex::app
