@@ -16,6 +16,11 @@ namespace orvex::app {
 QString qstr(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 std::string ustr(const QString& text) { return text.toUtf8().toStdString(); }
 
+QColor qcolor(TColor c) {
+    const TColor rgb = colorToRgb(c);
+    return QColor(colorRed(rgb), colorGreen(rgb), colorBlue(rgb));
+}
+
 UpDownButtons::UpDownButtons(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

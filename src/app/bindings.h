@@ -4,6 +4,7 @@
 // the control names as objectName, so tests and tools can find them.
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -32,6 +33,8 @@ signals:
 
 QString qstr(const std::string& utf8);
 std::string ustr(const QString& text);
+// A TColor on the screen (system colours resolved).
+QColor qcolor(TColor c);
 
 class Bindings : public QObject {
     Q_OBJECT

@@ -1,6 +1,8 @@
 // The command-line contract, tried through the real binary.
 #include <gtest/gtest.h>
 
+#include "cli_run.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,24 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int status;
-    std::string output;  // stdout and stderr together
-};
-
-CliRun run(const std::string& args, const fs::path& cwd = fs::current_path()) {
-    const std::string command = "cd '" + cwd.string() + "' && '" ORVEX_CLI "' " + args + " 2>&1";
-    CliRun r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 class Cli : public testing::Test {
 protected:

@@ -1,6 +1,8 @@
 // orvex-cli retouch, tried through the real binary.
 #include <gtest/gtest.h>
 
+#include "cli_run.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -17,24 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using orvex::raster::Bitmap;
 using orvex::raster::PixelFormat;
-
-struct CliRun {
-    int status;
-    std::string output;  // stdout and stderr together
-};
-
-CliRun run(const std::string& args, const fs::path& cwd = fs::current_path()) {
-    const std::string command = "cd '" + cwd.string() + "' && '" ORVEX_CLI "' " + args + " 2>&1";
-    CliRun r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::vector<uint8_t> bytesOf(const std::string& path) { return orvex::readFile(path, 1 << 26); }
 

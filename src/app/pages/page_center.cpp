@@ -39,11 +39,6 @@ constexpr const char* kPictureFilter = "Bitmaps not packed (*.bmp)";
 constexpr int kFieldHeight = 20;
 constexpr int kImageSide = 104;
 
-QColor qcolor(TColor c) {
-    const TColor rgb = colorToRgb(c);
-    return QColor(colorRed(rgb), colorGreen(rgb), colorBlue(rgb));
-}
-
 class CenterPage : public Page {
     Q_OBJECT
 public:

@@ -33,11 +33,6 @@ using form::upDown;
 
 constexpr int kRowHeight = 22;
 
-QColor qcolor(TColor c) {
-    const TColor rgb = colorToRgb(c);
-    return QColor(colorRed(rgb), colorGreen(rgb), colorBlue(rgb));
-}
-
 // Small pictures for the kind buttons, drawn rather than loaded.
 QIcon kindIcon(int kind) {
     QPixmap pixmap(18, 18);

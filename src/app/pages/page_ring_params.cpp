@@ -172,16 +172,10 @@ RingParamsPage::RingParamsPage(AppState& state, Bindings& bindings) : Page(state
 
 void RingParamsPage::chooseColour() {
     const TColor current = state_.doc.controls.number(form::panelColor(4));
-    const QColor chosen = QColorDialog::getColor(toQColor(current), this, "Цвет");
+    const QColor chosen = QColorDialog::getColor(qcolor(current), this, "Цвет");
     if (!chosen.isValid()) return;
     const TColor c = fromQColor(chosen);
-    bindings_.run([&] {
-        state_.form.chooseUnderlineColor(c);
-        // Form leaves the caption colour and the preview refresh to the
-        // window here; both follow the colour as on every colour panel.
-        state_.doc.controls.number(form::panelFontColor(4)) = inverseColor(c);
-        if (state_.form.onShowr) state_.form.onShowr();
-    });
+    bindings_.run([&] { state_.form.chooseUnderlineColor(c); });
 }
 
 void RingParamsPage::openPicture() {
@@ -247,7 +241,7 @@ void RingParamsPage::refresh() {
     if (colour != shownColour_) {
         shownColour_ = colour;
         colour_->setStyleSheet(QString("QPushButton { border: 1px solid gray; background-color: %1; color: %2; }")
-                                   .arg(toQColor(colour).name(), toQColor(inverseColor(colour)).name()));
+                                   .arg(qcolor(colour).name(), qcolor(inverseColor(colour)).name()));
     }
     showStar();
     showPicture();

@@ -56,13 +56,13 @@ bool chooseFont(QWidget* parent, text::CharStyle& style) {
     dialog.setCurrentFont(font);
     const QString shownFamily = QFontInfo(font).family();  // "Arial" is shown as the face it resolves to
 
-    QColor colour = toQColor(style.color);
+    QColor colour = qcolor(style.color);
     auto* colourButton = new QPushButton("Цвет...");
     colourButton->setObjectName("FontColor");
     auto showColour = [colourButton, &colour] {
         colourButton->setStyleSheet(QString("QPushButton { border: 1px solid gray; padding: 2px 8px;"
                                             " background-color: %1; color: %2; }")
-                                        .arg(colour.name(), toQColor(inverseColor(fromQColor(colour))).name()));
+                                        .arg(colour.name(), qcolor(inverseColor(fromQColor(colour))).name()));
     };
     showColour();
     QObject::connect(colourButton, &QPushButton::clicked, &dialog, [&dialog, &colour, showColour] {

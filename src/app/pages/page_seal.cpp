@@ -38,7 +38,6 @@ using form::FlagId;
 using form::NumberId;
 using form::TextId;
 
-QColor toQColor(TColor c) { return QColor(colorRed(c), colorGreen(c), colorBlue(c)); }
 
 // The mouse buttons and modifier keys of an event as the seal editor counts them.
 unsigned shiftFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -399,7 +398,7 @@ void SealPage::buildEditing(QGroupBox* box) {
     swatch_->setGeometry(78, colourTop + 17, 17, 17);
     auto* choose = button(box, "SpeedButton33", "Выбрать", 78, colourTop + 40, 60);
     connect(choose, &QToolButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(toQColor(state_.doc.design.inkColor), this);
+        const QColor chosen = QColorDialog::getColor(qcolor(state_.doc.design.inkColor), this);
         if (!chosen.isValid()) return;
         bindings_.run(
             [&] { state_.form.chooseInkColor(makeColor(chosen.red(), chosen.green(), chosen.blue())); });
@@ -494,7 +493,7 @@ void SealPage::refresh() {
     undo_->setVisible(s.seal.canUndo());
     view_->update();
 
-    const QColor ink = toQColor(s.doc.design.inkColor);
+    const QColor ink = qcolor(s.doc.design.inkColor);
     swatch_->setColor(ink);
     crossV_->setColor(ink);
     crossH_->setColor(ink);

@@ -11,7 +11,6 @@
 
 namespace orvex::app::ring {
 
-inline QColor toQColor(TColor c) { return QColor(colorRed(c), colorGreen(c), colorBlue(c)); }
 inline TColor fromQColor(const QColor& c) { return makeColor(c.red(), c.green(), c.blue()); }
 
 // A caption with its top-left corner at (x, y).
