@@ -28,7 +28,7 @@ constexpr uint64_t kMaxParameterFile = uint64_t(256) << 20;
 struct Writer {
     ByteWriter& out;
     void raw8(uint8_t& v) { out.u8(v); }
-    void flag(uint8_t& v) { out.u8(v == 1 ? 1 : (v ? 1 : 0)); }
+    void flag(uint8_t& v) { out.u8(v ? 1 : 0); }
     void byteAsI32(uint8_t& v) { out.i32(v); }
     void i32(int32_t& v) { out.i32(v); }
     void f64(double& v) { out.f64(v); }
