@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-symbola
   xvfb xauth imagemagick
+  desktop-file-utils appstream shared-mime-info man-db
 )
 
 missing=()
