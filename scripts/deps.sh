@@ -11,6 +11,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-symbola
+  fonts-urw-base35
   xvfb xauth imagemagick
   desktop-file-utils appstream shared-mime-info man-db
 )

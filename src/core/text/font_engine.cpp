@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -150,36 +151,85 @@ struct FontEngine::Impl {
         return m;
     }
 
-    Resolved resolve(const FontRequest& r, char32_t ch) {
-        std::string key = lower(r.family);
-        key += r.bold ? "|b" : "|";
-        key += r.italic ? "i|" : "|";
-        key += std::to_string(static_cast<uint32_t>(ch));
-        auto it = resolved.find(key);
-        if (it != resolved.end()) return it->second;
+    // Font files by name (without folder) among the faces fontconfig knows,
+    // listed once. Where a name is installed twice the first path wins, so
+    // the choice does not hang on the order of the font folders.
+    std::optional<std::map<std::string, std::string>> fileIndex;
 
-        Resolved out;
+    Face* pinnedFace(const char* name) {
+        if (!name) return nullptr;
+        if (!fileIndex) {
+            fileIndex.emplace();
+            FcPattern* p = FcPatternCreate();
+            FcObjectSet* os = FcObjectSetBuild(FC_FILE, nullptr);
+            if (FcFontSet* fs = FcFontList(nullptr, p, os)) {
+                for (int i = 0; i < fs->nfont; ++i) {
+                    FcChar8* file = nullptr;
+                    if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+                    const std::string path = reinterpret_cast<const char*>(file);
+                    const std::string base = path.substr(path.find_last_of('/') + 1);
+                    auto [it, added] = fileIndex->emplace(base, path);
+                    if (!added && path < it->second) it->second = path;
+                }
+                FcFontSetDestroy(fs);
+            }
+            FcObjectSetDestroy(os);
+            FcPatternDestroy(p);
+        }
+        auto it = fileIndex->find(name);
+        if (it == fileIndex->end()) return nullptr;
+        Face* face = openFace(it->second, 0);
+        return face && face->ft ? face : nullptr;
+    }
+
+    // The first pinned face that has the character; styles it lacks are synthesised.
+    Resolved fromPictureFaces(char32_t code, bool bold, bool italic) {
+        for (const char* name : symbolPictureFaces()) {
+            Face* face = pinnedFace(name);
+            const FT_UInt glyph = face ? FT_Get_Char_Index(face->ft, code) : 0;
+            if (glyph != 0) return {face, glyph, bold, italic};
+        }
+        return {};
+    }
+
+    // A symbol font's code (a byte, or U+F000 + byte) as the Unicode picture
+    // it stands for, or the byte itself when it has none.
+    static char32_t symbolPicture(SymbolFont sf, char32_t ch) {
+        if (ch >= 0x100 && (ch < 0xF000 || ch > 0xF0FF)) return ch;
+        const auto byte = static_cast<uint8_t>(ch & 0xFF);
+        const char32_t u = symbolToUnicode(sf, byte);
+        return u ? u : byte;
+    }
+
+    // Symbol fonts and the Windows family names never go through fontconfig's
+    // preferences: another font package would change the seal otherwise.
+    // Empty when the pinned faces are not installed or lack the character.
+    Resolved resolvePinned(const FontRequest& r, char32_t ch) {
+        const SymbolFont sf = symbolFontOf(r.family);
+        if (sf != SymbolFont::None) return fromPictureFaces(symbolPicture(sf, ch), r.bold, r.italic);
+        const char* file = windowsFamilyFace(r.family, r.bold, r.italic);
+        if (!file) return {};
+        if (Face* face = pinnedFace(file)) {
+            if (const FT_UInt glyph = FT_Get_Char_Index(face->ft, ch)) return {face, glyph, false, false};
+            if (r.charset == 2 && ch >= 0xF000 && ch <= 0xF0FF)
+                return fromPictureFaces(symbolPicture(SymbolFont::Symbol, ch), r.bold, r.italic);
+        }
+        return fromPictureFaces(ch, r.bold, r.italic);
+    }
+
+    // Any other family: the face fontconfig matches, or one that has the character.
+    Resolved resolveMatched(const FontRequest& r, char32_t ch) {
         Match primary = family(r);
         char32_t code = ch;
         if (primary.face && FT_Get_Char_Index(primary.face->ft, code) == 0 && ch >= 0xF000 && ch <= 0xF0FF) {
-            // A symbol font's code: its picture in Unicode, or the byte itself.
-            const auto byte = static_cast<uint8_t>(ch - 0xF000);
-            SymbolFont sf = symbolFontOf(r.family);
-            if (sf == SymbolFont::None && r.charset == 2) sf = SymbolFont::Symbol;
-            const char32_t u = symbolToUnicode(sf, byte);
-            code = u ? u : byte;
-        } else if (symbolFontOf(r.family) != SymbolFont::None && primary.face &&
-                   lower(primary.face->family) != lower(r.family) && ch < 0x100) {
-            const char32_t u = symbolToUnicode(symbolFontOf(r.family), static_cast<uint8_t>(ch));
-            if (u) code = u;
+            // A symbol-charset code: its picture in Unicode, or the byte itself.
+            code = symbolPicture(r.charset == 2 ? SymbolFont::Symbol : SymbolFont::None, ch);
+            if (Resolved pinned = fromPictureFaces(code, r.bold, r.italic); pinned.face) return pinned;
         }
         Match use = primary;
         FT_UInt glyph = use.face ? FT_Get_Char_Index(use.face->ft, code) : 0;
-        // Pictures of the symbol fonts come first from Symbola, which has them
-        // all with ordinary metrics (a math face would draw them tiny).
-        const bool symbolPicture = code != ch || symbolFontOf(r.family) != SymbolFont::None;
-        for (int attempt = symbolPicture ? 0 : 1; glyph == 0 && attempt < 2; ++attempt) {
-            Match fallback = fcMatch(attempt == 0 ? std::string("Symbola") : r.family, r.bold, r.italic, code);
+        if (glyph == 0) {
+            Match fallback = fcMatch(r.family, r.bold, r.italic, code);
             if (fallback.face) {
                 const FT_UInt g = FT_Get_Char_Index(fallback.face->ft, code);
                 if (g != 0) {
@@ -188,11 +238,20 @@ struct FontEngine::Impl {
                 }
             }
         }
+        return {use.face, glyph, use.synthBold, use.synthItalic};
+    }
 
-        out.face = use.face;
-        out.glyph = glyph;
-        out.synthBold = use.synthBold;
-        out.synthItalic = use.synthItalic;
+    Resolved resolve(const FontRequest& r, char32_t ch) {
+        std::string key = lower(r.family);
+        key += r.bold ? "|b" : "|";
+        key += r.italic ? "i|" : "|";
+        key += std::to_string(r.charset);
+        key += '|';
+        key += std::to_string(static_cast<uint32_t>(ch));
+        auto it = resolved.find(key);
+        if (it != resolved.end()) return it->second;
+        Resolved out = resolvePinned(r, ch);
+        if (!out.face) out = resolveMatched(r, ch);
         resolved.emplace(key, out);
         return out;
     }
@@ -261,10 +320,8 @@ std::vector<std::string> FontEngine::families() {
     FcObjectSetDestroy(os);
     FcPatternDestroy(p);
     // The Windows names that resolve to a metric-compatible face are offered too.
-    for (const char* alias : {"Arial", "Times New Roman", "Courier New"}) {
-        Impl::Match m = impl_->family(FontRequest{alias, false, false, 1});
-        if (m.face && m.face->family.rfind("Liberation", 0) == 0) names.insert(alias);
-    }
+    for (const char* alias : {"Arial", "Times New Roman", "Courier New"})
+        if (impl_->pinnedFace(windowsFamilyFace(alias, false, false))) names.insert(alias);
     return {names.begin(), names.end()};
 }
 

@@ -1,8 +1,10 @@
-// Fonts for the seal's glyphs: fontconfig finds a face for a family name
-// (without regard to case; Arial, Times New Roman and Courier New resolve to
-// their metric-compatible Liberation faces), FreeType measures and draws. Bold
-// and italic are synthesised when a family lacks them; symbol fonts that are
-// not installed are drawn from a face that has the same pictures.
+// Fonts for the seal's glyphs, measured and drawn by FreeType. The symbol
+// fonts of the star table draw their pictures from pinned faces (Symbola
+// first), and Arial, Times New Roman and Courier New from their
+// metric-compatible Liberation files, both found by file name so that other
+// font packages cannot change a seal; any other family is the face
+// fontconfig matches (without regard to case). Bold and italic are
+// synthesised when a face lacks them.
 //
 // Drawing is monochrome: a glyph scaled so that its cell (ascent + descent) is
 // h pixels high and its advance w pixels wide, rotated counter-clockwise on the

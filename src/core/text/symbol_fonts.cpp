@@ -6,9 +6,18 @@
 
 namespace orvex::text {
 
-SymbolFont symbolFontOf(std::string_view family) {
+namespace {
+
+std::string lower(std::string_view family) {
     std::string f(family);
     std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return std::tolower(c); });
+    return f;
+}
+
+}  // namespace
+
+SymbolFont symbolFontOf(std::string_view family) {
+    const std::string f = lower(family);
     if (f == "symbol") return SymbolFont::Symbol;
     if (f == "wingdings") return SymbolFont::Wingdings;
     if (f == "webdings") return SymbolFont::Webdings;
@@ -180,6 +189,35 @@ char32_t symbolToUnicode(SymbolFont font, uint8_t code) {
         case SymbolFont::None: break;
     }
     return 0;
+}
+
+std::span<const char* const> symbolPictureFaces() {
+    // DejaVu Sans lacks three of the stars (U+1F7C2, U+27E1, U+23FA) but
+    // draws the others should Symbola be missing.
+    static constexpr const char* kFaces[] = {"Symbola_hint.ttf", "Symbola.ttf", "DejaVuSans.ttf"};
+    return kFaces;
+}
+
+const char* windowsFamilyFace(std::string_view family, bool bold, bool italic) {
+    struct Family {
+        const char* name;
+        const char* faces[4];  // regular, bold, italic, bold italic
+    };
+    static constexpr Family kFamilies[] = {
+        {"arial",
+         {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+          "LiberationSans-BoldItalic.ttf"}},
+        {"times new roman",
+         {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf", "LiberationSerif-Italic.ttf",
+          "LiberationSerif-BoldItalic.ttf"}},
+        {"courier new",
+         {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+          "LiberationMono-BoldItalic.ttf"}},
+    };
+    const std::string f = lower(family);
+    for (const Family& k : kFamilies)
+        if (f == k.name) return k.faces[(bold ? 1 : 0) + (italic ? 2 : 0)];
+    return nullptr;
 }
 
 }  // namespace orvex::text

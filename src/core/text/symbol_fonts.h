@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace orvex::text {
@@ -16,5 +17,19 @@ SymbolFont symbolFontOf(std::string_view family);
 
 // The Unicode character for a code of a symbol font, or 0 when unknown.
 char32_t symbolToUnicode(SymbolFont font, uint8_t code);
+
+// Faces pinned by file name (as the Debian font packages install them), so a
+// seal's stars and its Windows-named texts look the same on every machine
+// whatever else fontconfig would prefer there.
+
+// The faces that draw the pictures of the symbol fonts, tried in order; the
+// first that has the character draws it. Symbola has every star of the star
+// table with ordinary metrics (a maths face would draw them tiny).
+std::span<const char* const> symbolPictureFaces();
+
+// The metric-compatible face that draws a Windows family name ("Arial",
+// "Times New Roman", "Courier New", without regard to case) in a style, or
+// nullptr for any other family.
+const char* windowsFamilyFace(std::string_view family, bool bold, bool italic);
 
 }  // namespace orvex::text
