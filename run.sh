@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Set up, build, then start the designer.
+# Set up, build the designer and the command line (not the tests and
+# benchmarks), then start the designer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/deps.sh
-./scripts/build.sh
+./scripts/build.sh --target orvex orvex-cli
 
 if [ -x build/bin/orvex ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   exec build/bin/orvex "$@"

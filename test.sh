@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Set up, build with tests, and run the whole suite. Non-zero on any failure.
+# Ends with one line per suite (unit, golden, cli, gui, install) and the total.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/deps.sh
 ./scripts/build.sh -DORVEX_BUILD_TESTS=ON
 
-# Widget tests run without a display.
+# Widget tests run without a display; every test gets the tests' own font
+# configuration from CTest (see tests/fonts).
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+mkdir -p build/Testing
+log=build/Testing/test-sh.log
+status=0
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 | tee "$log" || status=$?
+./scripts/test-summary.sh build "$log"
+exit "$status"

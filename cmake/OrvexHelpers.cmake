@@ -23,6 +23,7 @@ function(orvex_test)
     ORVEX_TESTDATA_DIR="${ORVEX_TESTDATA_DIR}"
     ORVEX_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/data"
     ORVEX_TEST_FONTCONFIG="${ORVEX_TEST_FONTCONFIG}")
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   orvex_test_properties(props)
   # Parameterised tests are named by their name generators, not by values.

@@ -6,13 +6,13 @@
 #include <optional>
 #include <stdexcept>
 
-#include "../support/process.h"
 #include "core/base/files.h"
 #include "core/form/form.h"
 #include "core/io/parameters.h"
 #include "core/raster/bmp_codec.h"
 #include "core/text/rtf.h"
 #include "golden_image.h"
+#include "support/process.h"
 
 namespace orvex::golden {
 

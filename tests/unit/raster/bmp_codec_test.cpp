@@ -15,6 +15,7 @@
 
 #include "core/base/error.h"
 #include "core/raster/bmp_codec_p.h"
+#include "support/corpus.h"
 
 namespace orvex::raster {
 namespace {
@@ -24,8 +25,19 @@ namespace fs = std::filesystem;
 // ---- helpers --------------------------------------------------------------
 
 std::string suitePath(const std::string& name) {
-    return std::string(ORVEX_TESTDATA_DIR) + "/bmpsuite/" + name + ".bmp";
+    return (orvex::testing::corpusFolder("bmpsuite") / (name + ".bmp")).string();
 }
+
+// Tests that read the BMP suite; skipped where it is not installed.
+class BmpSuite : public ::testing::Test {
+protected:
+    void SetUp() override { ORVEX_SKIP_WITHOUT_CORPUS("bmpsuite"); }
+};
+template <typename Case>
+class BmpSuiteCase : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { ORVEX_SKIP_WITHOUT_CORPUS("bmpsuite"); }
+};
 
 std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -205,7 +217,7 @@ const SuiteSize kGoodFiles[] = {
     {"g/rgb32", 127, 64},        {"g/rgb32bf", 127, 64},      {"g/rgb32bfdef", 127, 64},
 };
 
-class GoodSuiteFile : public ::testing::TestWithParam<SuiteSize> {};
+class GoodSuiteFile : public BmpSuiteCase<SuiteSize> {};
 
 TEST_P(GoodSuiteFile, LoadsAtItsSize) {
     const Bitmap b = loadSuite(GetParam().name);
@@ -217,8 +229,8 @@ TEST_P(GoodSuiteFile, LoadsAtItsSize) {
 INSTANTIATE_TEST_SUITE_P(BmpSuite, GoodSuiteFile, ::testing::ValuesIn(kGoodFiles),
                          [](const auto& info) { return testName(info.param.name); });
 
-TEST(BmpSuite, EveryGoodFileIsInTheTable) {
-    for (const auto& e : fs::directory_iterator(std::string(ORVEX_TESTDATA_DIR) + "/bmpsuite/g")) {
+TEST_F(BmpSuite, EveryGoodFileIsInTheTable) {
+    for (const auto& e : fs::directory_iterator(orvex::testing::corpusFolder("bmpsuite") / "g")) {
         const std::string name = "g/" + e.path().stem().string();
         EXPECT_TRUE(std::any_of(std::begin(kGoodFiles), std::end(kGoodFiles),
                                 [&](const SuiteSize& s) { return name == s.name; }))
@@ -249,7 +261,7 @@ const Family kFamilies[] = {
     {"q/rgba32-1", {"q/rgba32-2", "q/rgba32abf", "q/rgba32h56"}},  // 8-bit channels, alpha placed differently
 };
 
-class SuiteFamily : public ::testing::TestWithParam<Family> {};
+class SuiteFamily : public BmpSuiteCase<Family> {};
 
 TEST_P(SuiteFamily, MembersDecodeToTheSamePixels) {
     const Bitmap reference = loadSuite(GetParam().reference);
@@ -276,7 +288,7 @@ const Quantised kQuantised[] = {
     {"q/rgb32-7187", {128, 1 << 18, 128}},
 };
 
-class QuantisedFile : public ::testing::TestWithParam<Quantised> {};
+class QuantisedFile : public BmpSuiteCase<Quantised> {};
 
 TEST_P(QuantisedFile, StaysWithinOneStepOfTrueColour) {
     const Bitmap truth = loadSuite("g/rgb24");
@@ -297,7 +309,7 @@ TEST_P(QuantisedFile, StaysWithinOneStepOfTrueColour) {
 INSTANTIATE_TEST_SUITE_P(BmpSuite, QuantisedFile, ::testing::ValuesIn(kQuantised),
                          [](const auto& info) { return testName(info.param.name); });
 
-TEST(BmpSuite, TrueColourCornersMatchTheStoredBytes) {
+TEST_F(BmpSuite, TrueColourCornersMatchTheStoredBytes) {
     // rgb24: 127 x 64, rows of 127 * 3 bytes padded to 384, the bottom row first at offset 54,
     // each pixel stored blue, green, red.
     const std::vector<uint8_t> bytes = readBytes(suitePath("g/rgb24"));
@@ -314,7 +326,7 @@ TEST(BmpSuite, TrueColourCornersMatchTheStoredBytes) {
     EXPECT_EQ(b.pixel(126, 63), makeColor(0x60, 0x60, 0x7E));
 }
 
-TEST(BmpSuite, SixteenBitWhiteReachesFullBrightness) {
+TEST_F(BmpSuite, SixteenBitWhiteReachesFullBrightness) {
     for (const char* name : {"g/rgb16", "g/rgb16-565"}) {
         const Bitmap b = loadSuite(name);
         int brightest = 0;
@@ -326,7 +338,7 @@ TEST(BmpSuite, SixteenBitWhiteReachesFullBrightness) {
     }
 }
 
-TEST(BmpSuite, NarrowFilesAreTheTopLeftOfTheFullPicture) {
+TEST_F(BmpSuite, NarrowFilesAreTheTopLeftOfTheFullPicture) {
     // Widths 124..126 with 127 cover all four row paddings.
     const Bitmap full = loadSuite("g/pal8");
     for (const char* name : {"g/pal8w124", "g/pal8w125", "g/pal8w126"}) {
@@ -338,7 +350,7 @@ TEST(BmpSuite, NarrowFilesAreTheTopLeftOfTheFullPicture) {
     }
 }
 
-TEST(BmpSuite, GreyFilesAreGrey) {
+TEST_F(BmpSuite, GreyFilesAreGrey) {
     for (const char* name : {"g/pal4gs", "g/pal8gs"}) {
         const Bitmap b = loadSuite(name);
         for (int y = 0; y < b.height(); ++y)
@@ -349,7 +361,7 @@ TEST(BmpSuite, GreyFilesAreGrey) {
     }
 }
 
-TEST(BmpSuite, RecolouredFilesMapColourForColour) {
+TEST_F(BmpSuite, RecolouredFilesMapColourForColour) {
     // Same indexes, other table: every colour of one must correspond to exactly one of the other.
     for (auto [plain, coloured] : {std::pair{"g/pal1", "g/pal1bg"}, {"q/pal2", "q/pal2color"}}) {
         const Bitmap a = loadSuite(plain);
@@ -365,7 +377,7 @@ TEST(BmpSuite, RecolouredFilesMapColourForColour) {
     }
 }
 
-TEST(BmpSuite, RleHolesTakeTheColourOfEntryZero) {
+TEST_F(BmpSuite, RleHolesTakeTheColourOfEntryZero) {
     // The "trns" and "cut" files leave pixels out with deltas and early line/bitmap ends;
     // every other pixel is the full picture's.
     for (auto [full, holey] : {std::pair{"g/pal8", "q/pal8rletrns"}, {"g/pal8", "q/pal8rlecut"},
@@ -383,7 +395,7 @@ TEST(BmpSuite, RleHolesTakeTheColourOfEntryZero) {
     }
 }
 
-TEST(BmpSuite, IndexesPastTheTableAreBlack) {
+TEST_F(BmpSuite, IndexesPastTheTableAreBlack) {
     const Bitmap full = loadSuite("g/pal8");
     const Bitmap b = loadSuite("b/pal8badindex");
     int black = 0, wrong = 0;
@@ -470,7 +482,7 @@ const Verdict kVerdicts[] = {
     {"b/shortfile", "pixel data is truncated"},
 };
 
-class OddSuiteFile : public ::testing::TestWithParam<Verdict> {};
+class OddSuiteFile : public BmpSuiteCase<Verdict> {};
 
 TEST_P(OddSuiteFile, LoadsOrIsRefusedAsDecided) {
     const std::string refusal = GetParam().refusal;
@@ -489,9 +501,9 @@ TEST_P(OddSuiteFile, LoadsOrIsRefusedAsDecided) {
 INSTANTIATE_TEST_SUITE_P(BmpSuite, OddSuiteFile, ::testing::ValuesIn(kVerdicts),
                          [](const auto& info) { return testName(info.param.name); });
 
-TEST(BmpSuite, EveryQuestionableAndBadFileHasAVerdict) {
+TEST_F(BmpSuite, EveryQuestionableAndBadFileHasAVerdict) {
     for (const char* folder : {"q", "b"})
-        for (const auto& e : fs::directory_iterator(std::string(ORVEX_TESTDATA_DIR) + "/bmpsuite/" + folder)) {
+        for (const auto& e : fs::directory_iterator(orvex::testing::corpusFolder("bmpsuite") / folder)) {
             const std::string name = std::string(folder) + "/" + e.path().stem().string();
             EXPECT_TRUE(std::any_of(std::begin(kVerdicts), std::end(kVerdicts),
                                     [&](const Verdict& v) { return name == v.name; }))
@@ -895,9 +907,11 @@ TEST(BmpDecode, EveryPrefixOfAFileLoadsWholeOrIsRefused) {
 // whatever loads must stay inside the reader's limits.
 TEST(BmpDecode, FuzzSmoke) {
     std::vector<std::vector<uint8_t>> seeds = smallValidFiles();
-    for (const char* name : {"g/pal1", "g/pal4rle", "g/pal8rle", "g/pal8os2", "g/pal8v5", "g/rgb16-565", "g/rgb32bf",
-                             "q/rgba32abf", "q/pal8os2v2-16"})
-        seeds.push_back(readBytes(suitePath(name)));
+    // Real files add header kinds and compressions, where the suite is installed.
+    if (orvex::testing::hasCorpus("bmpsuite"))
+        for (const char* name : {"g/pal1", "g/pal4rle", "g/pal8rle", "g/pal8os2", "g/pal8v5", "g/rgb16-565",
+                                 "g/rgb32bf", "q/rgba32abf", "q/pal8os2v2-16"})
+            seeds.push_back(readBytes(suitePath(name)));
     const uint32_t interesting[] = {0, 1, 2, 3, 4, 8, 12, 16, 40, 64, 124, 127, 255, 0x7FFF, 0x8000, 0xFFFF,
                                     0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
     const size_t fields[] = {2, 10, 14, 18, 22, 26, 28, 30, 34, 46, 54, 58, 62};

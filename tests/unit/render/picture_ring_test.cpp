@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -27,6 +28,7 @@ struct RingCase {
     bool uniform, eachSide;
     int size;
 };
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
 
 TSealDesign designFor(const RingCase& c) {
     TSealDesign d = model::makeStartupDesign();

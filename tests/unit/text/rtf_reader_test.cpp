@@ -23,7 +23,13 @@ bool haveDoubleByte() { return decodeDoubleByte(932, 0x94, 0x4F) == U'念'; }
 
 }  // namespace
 
-TEST(RtfReaderCorpus, VisibleText) {
+// Documents of the RTF corpus; skipped where it is not installed.
+class RtfReaderCorpus : public ::testing::Test {
+protected:
+    void SetUp() override { ORVEX_SKIP_WITHOUT_CORPUS("rtf"); }
+};
+
+TEST_F(RtfReaderCorpus, VisibleText) {
     struct Case {
         const char* file;
         std::u32string text;
@@ -91,7 +97,7 @@ TEST(RtfReaderCorpus, VisibleText) {
     }
 }
 
-TEST(RtfReaderCorpus, RefusedFiles) {
+TEST_F(RtfReaderCorpus, RefusedFiles) {
     const std::pair<const char*, const char*> cases[] = {
         {"rtfpipe-RtfParserTest_fail_0.rtf", "RTF document is not valid: it does not start with {\\rtf"},
         {"rtfpipe-RtfParserTest_fail_4.rtf", "RTF document is not valid: the file is empty"},
@@ -106,7 +112,7 @@ TEST(RtfReaderCorpus, RefusedFiles) {
     }
 }
 
-TEST(RtfReaderCorpus, DoubleByteFonts) {
+TEST_F(RtfReaderCorpus, DoubleByteFonts) {
     const StyledText unicode = readCorpus("rtfparserkit-testUnicode.rtf");
     const StyledText ucn = readCorpus("tika-testRTFUnicodeUCNControlWordCharacterDoubling.rtf");
     // \'d6\'d0\'b9\'fa in a GBK font is two characters, never four; and the
@@ -120,7 +126,7 @@ TEST(RtfReaderCorpus, DoubleByteFonts) {
     EXPECT_EQ(styleOf(ucn, U"年").charset, 128);
 }
 
-TEST(RtfReaderCorpus, HandmadeStyles) {
+TEST_F(RtfReaderCorpus, HandmadeStyles) {
     const StyledText t = readCorpus("handmade-wordpad-cp1251-styles.rtf");
     CharStyle base;
     base.fontName = "Arial";
@@ -161,7 +167,7 @@ TEST(RtfReaderCorpus, HandmadeStyles) {
     EXPECT_EQ(t.typingStyle(), base);
 }
 
-TEST(RtfReaderCorpus, FontCharsetDecidesTheCodePage) {
+TEST_F(RtfReaderCorpus, FontCharsetDecidesTheCodePage) {
     // The same byte \'e9 is 'щ' in the cp1251 font and 'é' in the ANSI one.
     const StyledText t = readCorpus("handmade-wordpad-cp1251-unicode.rtf");
     EXPECT_EQ(styleOf(t, U" and café").charset, 0);
@@ -180,7 +186,7 @@ TEST(RtfReaderCorpus, FontCharsetDecidesTheCodePage) {
     EXPECT_EQ(styleOf(english, U"Seal text ").sizePt, 11);
 }
 
-TEST(RtfReaderCorpus, ColoursAndSizes) {
+TEST_F(RtfReaderCorpus, ColoursAndSizes) {
     const StyledText colors = readCorpus("rtfjs-colors.rtf");
     EXPECT_EQ(styleOf(colors, U"Normal Line 1").color, 0);
     EXPECT_EQ(styleOf(colors, U"Colored Line").color, makeColor(0, 255, 0));  // \cf7
@@ -205,7 +211,7 @@ TEST(RtfReaderCorpus, ColoursAndSizes) {
     EXPECT_EQ(styleOf(list, U"\uF0B7").charset, 2);
 }
 
-TEST(RtfReaderCorpus, DocumentCodePageForFontsWithoutCharset) {
+TEST_F(RtfReaderCorpus, DocumentCodePageForFontsWithoutCharset) {
     // rtfpipe-Issue34: \ansicpg1251 and a font with no \fcharset; the names
     // hidden in {\*\nesttableprops} stay hidden.
     const StyledText t = readCorpus("rtfpipe-Issue34.rtf");
@@ -215,7 +221,7 @@ TEST(RtfReaderCorpus, DocumentCodePageForFontsWithoutCharset) {
     EXPECT_NE(t.text().find(U'\u00A0'), std::u32string::npos);  // \~
 }
 
-TEST(RtfReaderCorpus, StylesheetAndInfoNeverReachTheText) {
+TEST_F(RtfReaderCorpus, StylesheetAndInfoNeverReachTheText) {
     const StyledText t = readCorpus("tika-testRTFWithCurlyBraces.rtf");
     for (char32_t c : t.text()) EXPECT_FALSE(c >= 0x400 && c <= 0x4FF) << "Cyrillic in " << u8(t.text());
     // \deff1 with \plain: Arial, and the body's \b\fs20.

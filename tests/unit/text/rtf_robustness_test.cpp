@@ -133,6 +133,7 @@ TEST(RtfRobustness, RandomBytesAfterTheMagic) {
 // bytes RTF gives meaning to, truncations, inserted and deleted braces,
 // spliced slices. Only reading or a refusal with orvex::Error is allowed.
 TEST(RtfRobustness, MutatedCorpus) {
+    ORVEX_SKIP_WITHOUT_CORPUS("rtf");
     const char* files[] = {
         "handmade-wordpad-cp1251-styles.rtf", "handmade-wordpad-cp1251-unicode.rtf",
         "handmade-wordpad-cp1252-cyrillic-font.rtf", "handmade-wordpad-cp1251-truncated.rtf",

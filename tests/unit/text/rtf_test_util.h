@@ -10,6 +10,7 @@
 
 #include "core/text/styled_text.h"
 #include "core/text/utf8.h"
+#include "support/corpus.h"
 
 namespace orvex::text {
 
@@ -24,8 +25,10 @@ inline void PrintTo(const CharStyle& s, std::ostream* os) {
 
 namespace orvex::text::testing {
 
+// A document of the RTF corpus; tests that read one start with
+// ORVEX_SKIP_WITHOUT_CORPUS("rtf").
 inline std::string corpusFile(const std::string& name) {
-    const std::string path = std::string(ORVEX_TESTDATA_DIR) + "/rtf/" + name;
+    const std::string path = (::orvex::testing::corpusFolder("rtf") / name).string();
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << "missing corpus file " << path;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -164,6 +164,7 @@ TEST(RtfWriter, RoundTrips) {
 }
 
 TEST(RtfWriter, CorpusDocumentsSurviveRewriting) {
+    ORVEX_SKIP_WITHOUT_CORPUS("rtf");
     for (const char* file :
          {"handmade-wordpad-cp1251-styles.rtf", "handmade-wordpad-cp1251-unicode.rtf",
           "rtfparserkit-testUnicode.rtf", "striprtf-bytes.rtf", "rtfjs-pile-of-poo.rtf", "rtfjs-colors.rtf",
