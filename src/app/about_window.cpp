@@ -1,9 +1,11 @@
 #include "app/about_window.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace orvex::app {
 
@@ -68,6 +70,18 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
         l->setCursor(Qt::PointingHandCursor);
         layout->addWidget(l);
     }
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && focus == main_->windowHandle()) this->hide();
+    });
+}
+
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && isVisible()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == main_) hide();
+    }
+    return false;
 }
 
 void AboutWindow::showEvent(QShowEvent*) { move(main_->frameGeometry().topLeft()); }

@@ -1,4 +1,6 @@
 // "О программе": the program's name and version and how to reach its makers.
+// It goes away as soon as the main window is back in use: activated, or
+// clicked anywhere (its menu too, which takes no activation of its own).
 #pragma once
 
 #include <QWidget>
@@ -12,6 +14,7 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* main_;

@@ -1,13 +1,18 @@
 // orvex: the designer window.
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 #include "app/main_window.h"
+#include "app/window_slot.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvex 0.82");
     QApplication::setApplicationDisplayName("Orvex 0.82");
+    // The installed desktop entry and icon share this name.
+    QGuiApplication::setDesktopFileName("example.orvex.Orvex");
+    QApplication::setWindowIcon(QIcon::fromTheme("example.orvex.Orvex"));
     QFont font("Liberation Sans");
     font.setPixelSize(11);
     QApplication::setFont(font);
@@ -20,6 +25,10 @@ int main(int argc, char** argv) {
     numbers.thousands = locale.groupSeparator().toUtf8().toStdString();
 
     orvex::app::MainWindow window(numbers);
+    // A second window opens a step aside from the first, not on top of it.
+    const orvex::app::WindowSlot slot;
+    window.move(window.pos() + slot.offset());
     window.show();
+    window.openArguments(QApplication::arguments().mid(1));
     return QApplication::exec();
 }

@@ -5,8 +5,10 @@
 #include <set>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -21,6 +23,7 @@
 
 #include "app/about_window.h"
 #include "app/bitmap_image.h"
+#include "app/design_drop.h"
 #include "app/pages/page.h"
 #include "app/preview_window.h"
 #include "core/base/error.h"
@@ -125,6 +128,14 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     connect(&timer1_, &QTimer::timeout, this, &MainWindow::timer1Timer);
     connect(&timer2_, &QTimer::timeout, this, &MainWindow::timer2Timer);
 
+    captionTimer_.setSingleShot(true);
+    captionTimer_.setInterval(0);
+    connect(&captionTimer_, &QTimer::timeout, this, &MainWindow::updateCaption);
+    new DesignDrop(this, [this](const QString& name) { openDesign(name); });
+    auto undoOnlyOnSealPage = [this] { undoAction_->setEnabled(tabs_->currentIndex() == tabs_->count() - 1); };
+    connect(tabs_, &QTabWidget::currentChanged, this, undoOnlyOnSealPage);
+    undoOnlyOnSealPage();
+
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(kClientWidth, kClientHeight + menuHeight);
     syncPages();
@@ -133,45 +144,59 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     move(screen.width() / 2 - width() / 2, screen.height() / 2 - height() / 2);
     writeTemplate();
+    matchesFile(QString());
 }
 
 MainWindow::~MainWindow() = default;
 
+namespace {
+
+// The keys of the commands, shown in the menu and after the tool bar's hints.
+const QKeySequence kNewKey(Qt::CTRL | Qt::Key_N), kOpenKey(Qt::CTRL | Qt::Key_O), kSaveKey(Qt::CTRL | Qt::Key_S),
+    kPictureKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kPrintKey(Qt::CTRL | Qt::Key_P), kUndoKey(Qt::CTRL | Qt::Key_Z),
+    kAboutKey(Qt::Key_F1), kQuitKey(Qt::CTRL | Qt::Key_Q);
+
+QString withKey(const char* hint, const QKeySequence& key) {
+    return QString("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
+}
+
+}  // namespace
+
 void MainWindow::buildMenu() {
-    QMenu* file = menuBar()->addMenu("File");
+    QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("File1");
-    auto add = [&](QMenu* menu, const char* name, const char* caption, auto slot) {
-        QAction* a = menu->addAction(caption);
+    auto add = [&](QWidget* owner, const char* name, const char* caption, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(caption, owner);
         a->setObjectName(name);
+        a->setShortcut(key);
+        owner->addAction(a);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(file, "N5", "Создать новую печать", [this] { newDesign(); });
-    add(file, "N1", "Сохранить параметры", [this] {
-        const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), kParameterFilter);
-        if (!name.isEmpty()) saveParameters(name);
+    add(file, "N5", "&Создать новую печать", kNewKey, [this] {
+        if (confirmDiscard()) newDesign();
     });
-    add(file, "N3", "Открыть параметры", [this] {
-        const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), kParameterFilter);
-        if (!name.isEmpty()) openParameters(name);
-    });
-    add(file, "N2", "Сохранить рисунок печати", [this] {
-        if (!state_->seal.checkm()) return;
-        const QString name = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                          "Bitmap 16 bit (*.bmp);;JPEG (*.jpg);;PNG (*.png)");
-        if (!name.isEmpty()) saveSealPicture(name);
-    });
-    add(file, "N6", "Выход", [this] { close(); });
-    QAction* aboutAction = menuBar()->addAction("О программе");
-    aboutAction->setObjectName("N4");
-    connect(aboutAction, &QAction::triggered, this, [this] { about_->show(); });
+    add(file, "N1", "Сохранить &параметры", kSaveKey, [this] { askSaveParameters(); });
+    add(file, "N3", "&Открыть параметры", kOpenKey, [this] { askOpenParameters(); });
+    QMenu* recent = file->addMenu("Последние &файлы");
+    recent->setObjectName("RecentFiles");
+    connect(file, &QMenu::aboutToShow, this,
+            [this, recent] { recent_.fillMenu(recent, [this](const QString& name) { openDesign(name); }); });
+    recent_.fillMenu(recent, [this](const QString& name) { openDesign(name); });
+    add(file, "N2", "Сохранить &рисунок печати", kPictureKey, [this] { askSaveSealPicture(); });
+    file->addSeparator();
+    add(file, "N6", "&Выход", kQuitKey, [this] { close(); });
+    add(menuBar(), "N4", "&О программе", kAboutKey, [this] { about_->show(); });
+    // Commands of the tool bar and the creation page, with keys but no menu item.
+    add(this, "PrintKey", "Распечатать", kPrintKey, [this] { printSeal(); });
+    undoAction_ = add(this, "UndoKey", "Undo", kUndoKey, [this] { undoOnSealPage(); });
 }
 
 void MainWindow::buildToolBar(QWidget* bar) {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(1);
-    auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap icon) {
+    auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(bar);
         b->setObjectName(name);
         b->setToolTip(hint);
@@ -181,31 +206,47 @@ void MainWindow::buildToolBar(QWidget* bar) {
         row->addWidget(b);
         return b;
     };
-    connect(button("SpeedButton41", "Создать новую печать", QStyle::SP_FileIcon), &QToolButton::clicked, this,
-            [this] { newDesign(); });
-    connect(button("SpeedButton36", "Сохранить параметры печати", QStyle::SP_DialogSaveButton),
+    connect(button("SpeedButton41", withKey("Создать новую печать", kNewKey), QStyle::SP_FileIcon),
             &QToolButton::clicked, this, [this] {
-                const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), kParameterFilter);
-                if (!name.isEmpty()) saveParameters(name);
+                if (confirmDiscard()) newDesign();
             });
-    connect(button("SpeedButton39", "Открыть параметры печати", QStyle::SP_DialogOpenButton), &QToolButton::clicked,
-            this, [this] {
-                const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), kParameterFilter);
-                if (!name.isEmpty()) openParameters(name);
-            });
-    connect(button("SpeedButton37", "Сохранить рисунок печати", QStyle::SP_DriveFDIcon), &QToolButton::clicked,
-            this, [this] {
-                if (!state_->seal.checkm()) return;
-                const QString name = QFileDialog::getSaveFileName(
-                    this, QString(), QString(), "Bitmap 16 bit (*.bmp);;JPEG (*.jpg);;PNG (*.png)");
-                if (!name.isEmpty()) saveSealPicture(name);
-            });
-    connect(button("SpeedButton38", "Распечатать", QStyle::SP_FileDialogDetailedView), &QToolButton::clicked, this,
-            [this] { printSeal(); });
+    connect(button("SpeedButton36", withKey("Сохранить параметры печати", kSaveKey), QStyle::SP_DialogSaveButton),
+            &QToolButton::clicked, this, [this] { askSaveParameters(); });
+    connect(button("SpeedButton39", withKey("Открыть параметры печати", kOpenKey), QStyle::SP_DialogOpenButton),
+            &QToolButton::clicked, this, [this] { askOpenParameters(); });
+    connect(button("SpeedButton37", withKey("Сохранить рисунок печати", kPictureKey), QStyle::SP_DriveFDIcon),
+            &QToolButton::clicked, this, [this] { askSaveSealPicture(); });
+    connect(button("SpeedButton38", withKey("Распечатать", kPrintKey), QStyle::SP_FileDialogDetailedView),
+            &QToolButton::clicked, this, [this] { printSeal(); });
     previewButton_ = button("SpeedButton35", "Предварительный просмотр", QStyle::SP_DesktopIcon);
     bindings_->toggle(form::FlagId::SpeedButton35, previewButton_);
     connect(previewButton_, &QToolButton::clicked, this, [this](bool down) { togglePreview(down); });
     row->addStretch(1);
+}
+
+void MainWindow::askOpenParameters() {
+    if (!confirmDiscard()) return;
+    const QString name = QFileDialog::getOpenFileName(this, QString(), QFileInfo(currentFile_).path(), kParameterFilter);
+    if (!name.isEmpty()) openParameters(name);
+}
+
+bool MainWindow::askSaveParameters() {
+    const QString name = QFileDialog::getSaveFileName(this, QString(), currentFile_, kParameterFilter);
+    return !name.isEmpty() && saveParameters(name);
+}
+
+void MainWindow::askSaveSealPicture() {
+    if (!state_->seal.checkm()) return;
+    const QString name = QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                      "Bitmap 16 bit (*.bmp);;JPEG (*.jpg);;PNG (*.png)");
+    if (!name.isEmpty()) saveSealPicture(name);
+}
+
+// Ctrl+Z takes back the last retouch while the creation page is shown, as
+// its Undo button does; the button is there only while there is one.
+void MainWindow::undoOnSealPage() {
+    auto* undo = tabs_->currentWidget()->findChild<QToolButton*>("SpeedButton32");
+    if (undo && !undo->isHidden() && undo->isEnabled()) undo->click();
 }
 
 void MainWindow::timer1Timer() {
@@ -221,6 +262,38 @@ void MainWindow::timer2Timer() {
 void MainWindow::showr() {
     if (!timer1_.isActive()) timer1_.start();
     timer2_.stop();
+    unsaved_.edited();
+    captionTimer_.start();
+}
+
+bool MainWindow::isModified() const { return unsaved_.differs(state_->doc); }
+
+void MainWindow::updateCaption() { setWindowTitle(isModified() ? QString("*") + kTitle : QString(kTitle)); }
+
+void MainWindow::matchesFile(const QString& fileName) {
+    captionTimer_.stop();
+    unsaved_.markSaved(state_->doc, state_->locale);
+    currentFile_ = fileName;
+    if (!fileName.isEmpty()) recent_.add(fileName);
+    updateCaption();
+}
+
+bool MainWindow::confirmDiscard() {
+    if (!isModified()) return true;
+    switch (askSave_ ? askSave_() : askSaveChanges(this, kTitle)) {
+        case SaveAnswer::No: return true;
+        case SaveAnswer::Cancel: return false;
+        case SaveAnswer::Yes: break;
+    }
+    return currentFile_.isEmpty() ? askSaveParameters() : saveParameters(currentFile_);
+}
+
+void MainWindow::openDesign(const QString& fileName) {
+    if (confirmDiscard()) openFile(ustr(fileName));
+}
+
+void MainWindow::openArguments(const QStringList& arguments) {
+    if (!arguments.isEmpty()) openDesign(arguments.first());
 }
 
 void MainWindow::syncPages() {
@@ -272,30 +345,41 @@ void MainWindow::newDesign() {
             s.doc = io::startupDocument(s.locale, ".");
         }
     } catch (const Error& e) {
-        errorMessage(qstr(e.what()));
+        s.showMessage(e.what());
     }
     syncPages();
     showr();
+    matchesFile(QString());
 }
 
-void MainWindow::openParameters(const QString& fileName) {
+bool MainWindow::openParameters(const QString& fileName) { return openFile(io::withRvxExtension(ustr(fileName))); }
+
+bool MainWindow::openFile(const std::string& name) {
     AppState& s = *state_;
+    bool opened = false;
     try {
-        const io::ReadReport report = io::loadParameters(io::withRvxExtension(ustr(fileName)), s.doc, s.locale);
-        for (const auto& warning : report.conversionErrors) errorMessage(qstr(warning));
+        const io::ReadReport report = io::loadParameters(name, s.doc, s.locale);
+        opened = true;
+        for (const auto& warning : report.conversionErrors) s.showMessage(warning);
     } catch (const Error& e) {
-        errorMessage(qstr(e.what()));
+        s.showMessage(e.what());
     }
     syncPages();
     showr();
+    if (opened) matchesFile(qstr(name));
+    return opened;
 }
 
-void MainWindow::saveParameters(const QString& fileName) {
+bool MainWindow::saveParameters(const QString& fileName) {
+    const std::string name = io::withRvxExtension(ustr(fileName));
     try {
-        io::saveParameters(io::withRvxExtension(ustr(fileName)), state_->doc);
+        io::saveParameters(name, state_->doc);
     } catch (const Error& e) {
-        errorMessage(qstr(e.what()));
+        state_->showMessage(e.what());
+        return false;
     }
+    matchesFile(qstr(name));
+    return true;
 }
 
 void MainWindow::saveSealPicture(const QString& fileName) {
@@ -330,6 +414,10 @@ void MainWindow::printSeal() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!confirmDiscard()) {
+        event->ignore();
+        return;
+    }
     if (state_->temp) state_->temp->removeFiles(0);
     QApplication::closeAllWindows();
     event->accept();

@@ -6,12 +6,16 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/bindings.h"
+#include "app/recent_files.h"
+#include "app/unsaved_guard.h"
 
+class QAction;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -39,11 +43,28 @@ public:
     void showr();
     void timer1Timer();  // settled: hand over to Timer2
     void timer2Timer();  // render the preview window when it is on
-    // Commands of the menu and the tool bar.
+    // Commands of the menu and the tool bar. These act at once; the user's
+    // commands below ask first when the design has unsaved changes. The
+    // names are those a file dialog returned (".rvx" added as it says).
     void newDesign();
-    void openParameters(const QString& fileName);
-    void saveParameters(const QString& fileName);
+    bool openParameters(const QString& fileName);
+    bool saveParameters(const QString& fileName);
     void saveSealPicture(const QString& fileName);
+    // The design differs from the last file opened or saved (the caption
+    // then starts with "*").
+    bool isModified() const;
+    QString currentFile() const { return currentFile_; }
+    // "Сохранить изменения?" when there are unsaved changes: true when the
+    // work may go on (saved, or "Нет"), false for "Отмена" or a failed save.
+    bool confirmDiscard();
+    // Replaces the question box, for tests.
+    void setSaveQuestion(std::function<SaveAnswer()> ask) { askSave_ = std::move(ask); }
+    // A file opened by the user under its exact name (recent files, a drop,
+    // the command line), after the question.
+    void openDesign(const QString& fileName);
+    // The program's arguments without the program name: the first opens.
+    void openArguments(const QStringList& arguments);
+    RecentFiles& recentFiles() { return recent_; }
     void printSeal();
     void togglePreview(bool down);
     // Messages: the program's own in a plain box, errors with a stop icon.
@@ -59,6 +80,14 @@ private:
     void buildToolBar(QWidget* parent);
     void syncPages();
     void writeTemplate();
+    bool openFile(const std::string& name);
+    void askOpenParameters();
+    bool askSaveParameters();
+    void askSaveSealPicture();
+    void undoOnSealPage();
+    // The document now matches a file (or the fresh design when empty).
+    void matchesFile(const QString& fileName);
+    void updateCaption();
 
     std::unique_ptr<AppState> state_;
     std::unique_ptr<Bindings> bindings_;
@@ -69,6 +98,12 @@ private:
     AboutWindow* about_ = nullptr;
     QTimer timer1_, timer2_;
     bool previewWindowOn_ = false;
+    UnsavedGuard unsaved_;
+    QString currentFile_;
+    RecentFiles recent_;
+    std::function<SaveAnswer()> askSave_;
+    QAction* undoAction_ = nullptr;
+    QTimer captionTimer_;  // one comparison for a whole burst of edits
 };
 
 }  // namespace orvex::app

@@ -1,0 +1,68 @@
+#include "app/unsaved_guard.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/base/error.h"
+
+namespace orvex::app {
+
+UnsavedGuard::View UnsavedGuard::viewOf(const io::Document& d) {
+    return {d.design.currentRingLine, d.design.currentCenterPicture, d.design.activeRingEditor,
+            d.controls.flag(form::FlagId::SpeedButton35) != 0, d.controls.flag(form::FlagId::SpeedButton17) != 0};
+}
+
+std::vector<uint8_t> UnsavedGuard::bytesInView(io::Document d, const View& view) const {
+    const View now = viewOf(d);
+    form::Form form(d.design, d.controls, locale_);
+    // The panels show the chosen ring line and picture through the same
+    // routines as the arrows beside them, which also set those arrows.
+    if (now.ringLine != view.ringLine) {
+        d.design.currentRingLine = static_cast<uint8_t>(view.ringLine);
+        d.controls.number(form::upDown(21)) = 51 - view.ringLine;
+        form.changel();
+    }
+    if (now.picture != view.picture) {
+        d.controls.number(form::upDown(32)) = 6 - view.picture;
+        form.showPicture(view.picture);
+    }
+    d.design.activeRingEditor = static_cast<uint8_t>(view.ringEditor);
+    d.controls.flag(form::FlagId::SpeedButton35) = view.preview;
+    d.controls.flag(form::FlagId::SpeedButton17) = view.zoom;
+    return io::writeParameters(d.design, d.controls);
+}
+
+void UnsavedGuard::markSaved(const io::Document& document, const form::NumberLocale& locale) {
+    edited_ = false;
+    locale_ = locale;
+    view_ = viewOf(document);
+    try {
+        saved_ = io::writeParameters(document.design, document.controls);
+    } catch (const Error&) {
+        saved_.clear();  // a design no file can hold differs from every file
+    }
+}
+
+bool UnsavedGuard::differs(const io::Document& document) const {
+    if (!edited_) return false;
+    try {
+        return bytesInView(document, view_) != saved_;
+    } catch (const Error&) {
+        return true;  // a conversion error while the view is put back, or too many segments
+    }
+}
+
+SaveAnswer askSaveChanges(QWidget* parent, const QString& title) {
+    QMessageBox box(QMessageBox::Question, title, "Сохранить изменения?", QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton("&Да", QMessageBox::YesRole);
+    QPushButton* no = box.addButton("&Нет", QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return SaveAnswer::Yes;
+    if (box.clickedButton() == no) return SaveAnswer::No;
+    return SaveAnswer::Cancel;
+}
+
+}  // namespace orvex::app

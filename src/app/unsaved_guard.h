@@ -1,0 +1,50 @@
+// Whether the design differs from the file it was last opened from or saved
+// to, so that closing, a new design or another file never drops work
+// unasked. The test is the file itself: the bytes the design would be saved
+// as against those of the last file, with what merely shows the design (the
+// ring line and center picture in the panels, the active ring editor, the
+// preview and zoom buttons) put back as it was. So an edit taken back, or
+// moving between ring lines, asks nothing.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "core/io/parameters.h"
+
+class QWidget;
+
+namespace orvex::app {
+
+class UnsavedGuard {
+public:
+    // The document now matches a file (opened, saved, or a fresh design).
+    void markSaved(const io::Document& document, const form::NumberLocale& locale);
+    // A handler changed something (showr ran); until then nothing differs.
+    void edited() { edited_ = true; }
+    bool differs(const io::Document& document) const;
+
+private:
+    // The view of the last file, which a comparison puts back first.
+    struct View {
+        int ringLine = 1, picture = 1, ringEditor = 1;
+        bool preview = false, zoom = false;
+    };
+    static View viewOf(const io::Document& document);
+    std::vector<uint8_t> bytesInView(io::Document document, const View& view) const;
+
+    std::vector<uint8_t> saved_;
+    View view_;
+    form::NumberLocale locale_;
+    bool edited_ = false;
+};
+
+// The answers to "Сохранить изменения?".
+enum class SaveAnswer { Yes, No, Cancel };
+
+// Asks "Сохранить изменения?" with "Да", "Нет" and "Отмена"; Escape and the
+// close box answer "Отмена".
+SaveAnswer askSaveChanges(QWidget* parent, const QString& title);
+
+}  // namespace orvex::app
