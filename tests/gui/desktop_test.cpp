@@ -299,6 +299,25 @@ private slots:
         QCOMPARE(t.borderWidth(), 0.9);
     }
 
+    // Ctrl+Z on the creation page takes back the last retouch, as "Undo" does.
+    void ctrlZUndoesOnTheCreationPage() {
+        Window t;
+        t.w.show();
+        t.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t.w));
+        t.w.notebook()->setCurrentIndex(4);
+        auto* resolution = t.w.findChild<QLineEdit*>("Edit13");
+        resolution->setText("250");
+        emit resolution->textEdited("250");
+        t.w.findChild<QToolButton*>("SpeedButton3")->click();  // "Создать"
+        t.w.findChild<QToolButton*>("SpeedButton34")->click();  // negative: the paper turns black
+        QCOMPARE(t.w.state().seal.bitmap().pixel(0, 0), orvex::TColor(0));
+        QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(t.w.state().seal.bitmap().pixel(0, 0), orvex::clWhite);
+        QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);  // nothing left to take back
+        QCOMPARE(t.w.state().seal.bitmap().pixel(0, 0), orvex::clWhite);
+    }
+
     void aboutLeavesWhenTheMainWindowIsUsed() {
         Window t;
         t.w.show();
