@@ -7,14 +7,19 @@ int runNew(const std::vector<std::string>& args);
 int runDump(const std::vector<std::string>& args);
 int runSet(const std::vector<std::string>& args);
 int runRetouch(const std::vector<std::string>& args);
+std::string renderHelp();
+std::string newHelp();
+std::string dumpHelp();
+std::string setHelp();
+std::string retouchHelp();
 
 const std::vector<Command>& commandTable() {
     static const std::vector<Command> table = {
-        {"new", runNew},
-        {"dump", runDump},
-        {"set", runSet},
-        {"render", runRender},
-        {"retouch", runRetouch},
+        {"new", runNew, newHelp},
+        {"dump", runDump, dumpHelp},
+        {"set", runSet, setHelp},
+        {"render", runRender, renderHelp},
+        {"retouch", runRetouch, retouchHelp},
     };
     return table;
 }

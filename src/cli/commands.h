@@ -20,6 +20,7 @@ public:
 struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>& args);
+    std::string (*help)();  // what `orvex-cli NAME --help` prints
 };
 
 // Every command the binary knows.

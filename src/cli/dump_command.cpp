@@ -1,10 +1,12 @@
 // orvex-cli dump: the whole design as JSON on stdout.
 #include <cstdio>
+#include <string_view>
 
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "core/form/controls.h"
+#include "core/form/fields.h"
 #include "core/io/parameters.h"
 #include "core/text/codepage.h"
 #include "core/text/utf8.h"
@@ -47,24 +49,16 @@ void bitmapSummary(JsonWriter& j, const raster::Bitmap& b) {
     j.endObject();
 }
 
-}  // namespace
-
-std::string designJson(const io::Document& doc) {
-    const model::TSealDesign& d = doc.design;
-    JsonWriter j;
-    j.beginObject();
-
-    const model::TOutline& o = d.outline;
-    j.key("outline");
-    j.beginObject();
-    j.field("outlineKind", o.outlineKind);
-    j.field("formSizeMm", o.formSizeMm);
-    j.field("outlineRadius", o.outlineRadius);
-    j.field("outlineRadiusX", o.outlineRadiusX);
-    j.field("outlineRadiusY", o.outlineRadiusY);
-    j.field("polygonCornerCount", o.polygonCornerCount);
-    j.field("segmentCount", o.segmentCount);
-    j.key("outlineSegments");
+// One row's value, as its kind is written.
+void fieldValue(JsonWriter& j, const form::Field& f, const model::TSealDesign& d, int index) {
+    const form::FieldRef ref = f.at(const_cast<model::TSealDesign&>(d), index);
+    if (auto p = std::get_if<double*>(&ref)) return j.value(**p);
+    if (auto p = std::get_if<int32_t*>(&ref)) return j.value(**p);
+    if (auto p = std::get_if<uint8_t*>(&ref)) return j.value(**p);
+    if (auto p = std::get_if<raster::Bitmap*>(&ref)) return bitmapSummary(j, **p);
+    if (auto p = std::get_if<text::StyledText*>(&ref)) return styledText(j, **p);
+    // The outline's segments 1..segmentCount, each [x1, y1, x2, y2].
+    const model::TOutline& o = **std::get_if<model::TOutline*>(&ref);
     j.beginArray();
     for (int k = 1; k <= o.segmentCount && k < model::kOutlineRecords; ++k) {
         const auto& s = o.outlineSegments[static_cast<size_t>(k)];
@@ -73,129 +67,47 @@ std::string designJson(const io::Document& doc) {
         j.endArray();
     }
     j.endArray();
-    j.field("outlineSet", o.outlineSet);
-    j.field("polylineDrawing", o.polylineDrawing);
-    j.field("polylineOpenSegment", o.polylineOpenSegment);
-    j.field("outlineRadiusPx", o.outlineRadiusPx);
-    j.field("outlineRadiusXPx", o.outlineRadiusXPx);
-    j.field("outlineRadiusYPx", o.outlineRadiusYPx);
-    j.field("thumbMouseX", o.thumbMouseX);
-    j.field("thumbMouseY", o.thumbMouseY);
-    j.endObject();
+}
 
-    const model::TBorder& b = d.border;
-    j.key("border");
+std::string_view part(std::string_view key, int n) {
+    for (; n > 0; --n) key.remove_prefix(key.find('.') + 1);
+    return key.substr(0, key.find('.'));
+}
+
+}  // namespace
+
+std::string designJson(const io::Document& doc) {
+    const model::TSealDesign& d = doc.design;
+    JsonWriter j;
     j.beginObject();
-    j.field("pictureBorder", b.pictureBorder);
-    j.field("borderLine1Thickness", b.borderLine1Thickness);
-    j.field("borderLine2Thickness", b.borderLine2Thickness);
-    j.field("borderGap", b.borderGap);
-    j.field("borderColor", b.borderColor);
-    j.field("pictureBorderThickness", b.pictureBorderThickness);
-    j.field("pictureBorderCount", b.pictureBorderCount);
-    j.field("pictureBorderUniform", b.pictureBorderUniform);
-    j.field("pictureBorderEachSide", b.pictureBorderEachSide);
-    j.key("pictureBorderImage");
-    bitmapSummary(j, b.pictureBorderImage);
-    j.field("pictureBorderThicknessInitial", b.pictureBorderThicknessInitial);
-    j.field("pictureBorderCountInitial", b.pictureBorderCountInitial);
-    j.endObject();
-
-    j.key("ringLines");
-    j.beginArray();
-    for (int k = 1; k <= model::kRingLineCount; ++k) {
-        const model::TRingLine& r = d.ringLines[k];
-        j.beginObject();
-        j.field("starKind", r.starKind);
-        j.field("underlineThickness", r.underlineThickness);
-        j.field("underlinePictureCount", r.underlinePictureCount);
-        j.field("underlineUniform", r.underlineUniform);
-        j.field("underlineEachSide", r.underlineEachSide);
-        j.field("charWidthPercent", r.charWidthPercent);
-        j.field("charHeightPercent", r.charHeightPercent);
-        j.field("linePlacement", r.linePlacement);
-        j.field("topOffset", r.topOffset);
-        j.field("bottomOffset", r.bottomOffset);
-        j.field("underlineFromPictures", r.underlineFromPictures);
-        j.field("inverted", r.inverted);
-        j.field("shiftPercent", r.shiftPercent);
-        j.field("underlineColor", r.underlineColor);
-        j.key("underlinePicture");
-        bitmapSummary(j, d.underlinePictures[k]);
-        j.endObject();
+    // The table lists each record's fields together: a run of keys with one
+    // head is an object, with an index ("*") an array of objects.
+    const auto table = form::fields();
+    for (size_t i = 0; i < table.size();) {
+        const std::string_view key = table[i].key, head = part(key, 0);
+        if (head == key) {
+            j.key(std::string(key));
+            fieldValue(j, table[i], d, 0);
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < table.size() && part(table[end].key, 0) == head) ++end;
+        const bool indexed = table[i].indexed();
+        const int leaf = indexed ? 2 : 1;
+        j.key(std::string(head));
+        if (indexed) j.beginArray();
+        for (int k = 1; k <= table[i].count(); ++k) {
+            j.beginObject();
+            for (size_t r = i; r < end; ++r) {
+                j.key(std::string(part(table[r].key, leaf)));
+                fieldValue(j, table[r], d, indexed ? k : 0);
+            }
+            j.endObject();
+        }
+        if (indexed) j.endArray();
+        i = end;
     }
-    j.endArray();
-
-    j.key("upperText");
-    styledText(j, d.upperText);
-    j.key("lowerText");
-    styledText(j, d.lowerText);
-    j.field("ringMmPerPt", d.ringMmPerPt);
-    j.field("charInterval", d.charInterval);
-    j.field("autoDistribution", d.autoDistribution);
-    j.field("minimalIndent", d.minimalIndent);
-    j.field("splitBySides", d.splitBySides);
-    j.field("angleQuotes", d.angleQuotes);
-
-    j.key("center");
-    j.beginObject();
-    j.key("centerText");
-    styledText(j, d.center.centerText);
-    j.field("centerMmPerPt", d.center.centerMmPerPt);
-    j.field("centerCharWidthPercent", d.center.centerCharWidthPercent);
-    j.field("centerCharHeightPercent", d.center.centerCharHeightPercent);
-    j.field("centerCharSpacing", d.center.centerCharSpacing);
-    j.field("centerLineSpacing", d.center.centerLineSpacing);
-    j.endObject();
-
-    j.key("centerPictures");
-    j.beginArray();
-    for (const auto& p : d.centerPictures) {
-        j.beginObject();
-        j.field("enabled", p.enabled);
-        j.field("autoSize", p.autoSize);
-        j.field("widthPercent", p.widthPercent);
-        j.field("heightPercent", p.heightPercent);
-        j.field("offsetX", p.offsetX);
-        j.field("offsetY", p.offsetY);
-        j.field("color", p.color);
-        j.field("colorAtLoad", p.colorAtLoad);
-        j.key("bitmap");
-        bitmapSummary(j, p.bitmap);
-        j.endObject();
-    }
-    j.endArray();
-
-    j.field("pictureBrightness", d.pictureBrightness);
-    j.field("outlineLineThickness", d.outlineLineThickness);
-    j.field("inkColor", d.inkColor);
-    j.field("retouchMode", d.retouchMode);
-    j.key("retouch");
-    j.beginObject();
-    j.field("resolution", d.retouch.resolution);
-    j.field("rotationAngle", d.retouch.rotationAngle);
-    j.field("lineCount", d.retouch.lineCount);
-    j.field("tolerance", d.retouch.tolerance);
-    j.endObject();
-    j.key("sheet");
-    j.beginObject();
-    j.field("sheetWidthCm", d.sheet.sheetWidthCm);
-    j.field("sheetHeightCm", d.sheet.sheetHeightCm);
-    j.field("placementXCm", d.sheet.placementXCm);
-    j.field("placementYCm", d.sheet.placementYCm);
-    j.endObject();
-    j.field("currentRingLine", d.currentRingLine);
-    j.field("activeRingEditor", d.activeRingEditor);
-    j.field("currentCenterPicture", d.currentCenterPicture);
-    j.field("renderLineIndex", d.renderLineIndex);
-    j.field("renderFull", d.renderFull);
-    j.field("fontControlsUpdating", d.fontControlsUpdating);
-    j.field("lowerTextActive", d.lowerTextActive);
-    j.field("pathLength", d.pathLength);
-    j.field("lastIncrement", d.lastIncrement);
-    j.field("innerRadius", d.innerRadius);
-    j.field("spareInt", d.spareInt);
-    j.field("spareFlag", d.spareFlag);
 
     j.key("controls");
     j.beginObject();
@@ -225,6 +137,16 @@ std::string designJson(const io::Document& doc) {
 
     j.endObject();
     return j.str();
+}
+
+std::string dumpHelp() {
+    return "usage: orvex-cli dump IN.rvx\n"
+           "\n"
+           "Prints the whole design as JSON (UTF-8) on stdout: the design's fields by\n"
+           "their names, arrays of 50 ring lines and 5 center pictures (indices from 0\n"
+           "here, from 1 in set's keys), pictures as {width, height, inkPixels}, styled\n"
+           "texts as {text, runs}, flags 0/1, colours as TColor integers (0x00BBGGRR),\n"
+           "and the stored control states under \"controls\".\n";
 }
 
 int runDump(const std::vector<std::string>& args) {

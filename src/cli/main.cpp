@@ -26,7 +26,9 @@ const char kUsage[] =
     "  dump     print a design as JSON\n"
     "  set      edit fields of a design through the window's rules\n"
     "  render   render a design to .bmp (16-bit), .png or .jpg\n"
-    "  retouch  apply retouching operations to a seal bitmap\n";
+    "  retouch  apply retouching operations to a seal bitmap\n"
+    "\n"
+    "orvex-cli COMMAND --help lists the options of a command.\n";
 
 }  // namespace
 
@@ -47,8 +49,15 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
-        for (const auto& entry : orvex::cli::commandTable())
-            if (command == entry.name) return entry.run(rest);
+        for (const auto& entry : orvex::cli::commandTable()) {
+            if (command != entry.name) continue;
+            for (const auto& a : rest)
+                if (a == "--help" || a == "-h") {
+                    std::fputs(entry.help().c_str(), stdout);
+                    return orvex::cli::kExitOk;
+                }
+            return entry.run(rest);
+        }
     } catch (const orvex::cli::UsageError& e) {
         std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
         return orvex::cli::kExitUsage;

@@ -6,6 +6,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
+#include "core/geometry/outline.h"
 #include "core/io/picture_export.h"
 #include "core/io/startup_picture.h"
 #include "core/render/renderer.h"
@@ -17,6 +18,19 @@ namespace {
 constexpr int kMaxRenderSize = 10000;
 
 }  // namespace
+
+std::string renderHelp() {
+    return "usage: orvex-cli render [--design IN.rvx] [--size N] [--preview] [--transparent] OUT\n"
+           "\n"
+           "Renders a design as \"Создать\" does and writes OUT by its extension: .bmp\n"
+           "(16 bits per pixel, 5-5-5), .png or .jpg. A design whose outline is not\n"
+           "placed is refused with \"Установите форму!\" (exit 1).\n"
+           "Options (whole numbers are decimal):\n"
+           "  --design IN.rvx  the design (default: the start-up design)\n"
+           "  --size N         N x N pixels, 1..10000 (default 1000)\n"
+           "  --preview        render in preview mode\n"
+           "  --transparent    transparent paper (.png only)\n";
+}
 
 int runRender(const std::vector<std::string>& args) {
     ArgReader in(args);
@@ -39,6 +53,8 @@ int runRender(const std::vector<std::string>& args) {
     if (transparent && kind != io::PictureKind::Png) throw UsageError("--transparent needs a .png output");
 
     model::TSealDesign design = loadDesignOrStartup(designPath);
+    // "Создать" refuses an outline that is not placed; so does the command line.
+    if (!geometry::outlineReady(design.outline)) throw FileError(designPath, geometry::kOutlineNotReadyMessage);
     TerminalProgress terminal;
     render::Renderer renderer(design, terminal.ifTerminal());
     // The seal bitmap is 16 bits per pixel; the preview window draws in 32.

@@ -23,21 +23,30 @@ namespace {
 constexpr int kMaxTarget = 1000000;
 
 enum class OpKind { Rotate, Negative, Mirror, Blur, Inaccuracy, Auto, Fill };
+enum class OpArgs { None, Angle, Pixel };
+
+// The operations: their word, what follows the colon, and what they do.
+struct OpInfo {
+    const char* name;
+    OpKind kind;
+    OpArgs args;
+    const char* help;
+};
+constexpr OpInfo kOperations[] = {
+    {"rotate", OpKind::Rotate, OpArgs::Angle, "rotate:A      turn by A whole degrees (-360..360), \"Угол поворота\""},
+    {"negative", OpKind::Negative, OpArgs::None, "negative      swap ink and paper"},
+    {"mirror", OpKind::Mirror, OpArgs::None, "mirror        mirror left to right"},
+    {"blur", OpKind::Blur, OpArgs::Pixel, "blur:X,Y      a full run of --lines blur lines toward pixel X,Y"},
+    {"inaccuracy", OpKind::Inaccuracy, OpArgs::Pixel,
+     "inaccuracy:X,Y  a full run of --lines inaccuracy lines toward pixel X,Y"},
+    {"auto", OpKind::Auto, OpArgs::None, "auto          \"Авто. кор.\": blur and inaccuracy from random edges"},
+    {"fill", OpKind::Fill, OpArgs::Pixel, "fill:X,Y      flood fill with the --ink colour from pixel X,Y"},
+};
 
 struct Operation {
     OpKind kind;
     int a = 0, b = 0;  // the angle, or the pixel
 };
-
-// A whole decimal number with an optional minus sign, nothing around it.
-bool parseDecimal(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
-    if (text.empty() || text.front() == '+') return false;
-    int64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
 
 Operation parseOperation(const std::string& word) {
     const size_t colon = word.find(':');
@@ -46,33 +55,32 @@ Operation parseOperation(const std::string& word) {
     const std::string_view arg = hasArg ? std::string_view(word).substr(colon + 1) : std::string_view();
     auto bad = [&](const std::string& what) { return UsageError("bad operation '" + word + "': " + what); };
 
-    auto pixel = [&](OpKind kind) {
-        const size_t comma = arg.find(',');
-        int64_t x = 0, y = 0;
-        if (!hasArg || comma == std::string_view::npos ||
-            !parseDecimal(arg.substr(0, comma), -kMaxTarget, kMaxTarget, x) ||
-            !parseDecimal(arg.substr(comma + 1), -kMaxTarget, kMaxTarget, y))
-            throw bad("takes a pixel X,Y of whole numbers within +-" + std::to_string(kMaxTarget));
-        return Operation{kind, static_cast<int>(x), static_cast<int>(y)};
-    };
-    auto plain = [&](OpKind kind) {
-        if (hasArg) throw bad("takes no value");
-        return Operation{kind};
-    };
-
-    if (name == "rotate") {
-        int64_t angle = 0;
-        if (!hasArg || !parseDecimal(arg, -360, 360, angle))
-            throw bad("takes an angle in whole degrees from -360 to 360");
-        return {OpKind::Rotate, static_cast<int>(angle)};
+    for (const OpInfo& op : kOperations) {
+        if (name != op.name) continue;
+        switch (op.args) {
+            case OpArgs::None:
+                if (hasArg) throw bad("takes no value");
+                return {op.kind};
+            case OpArgs::Angle: {
+                int64_t angle = 0;
+                if (!hasArg || !parseDecimal(arg, -360, 360, angle))
+                    throw bad("takes an angle in whole degrees from -360 to 360");
+                return {op.kind, static_cast<int>(angle)};
+            }
+            case OpArgs::Pixel: {
+                const size_t comma = arg.find(',');
+                int64_t x = 0, y = 0;
+                if (!hasArg || comma == std::string_view::npos ||
+                    !parseDecimal(arg.substr(0, comma), -kMaxTarget, kMaxTarget, x) ||
+                    !parseDecimal(arg.substr(comma + 1), -kMaxTarget, kMaxTarget, y))
+                    throw bad("takes a pixel X,Y of whole numbers within +-" + std::to_string(kMaxTarget));
+                return {op.kind, static_cast<int>(x), static_cast<int>(y)};
+            }
+        }
     }
-    if (name == "negative") return plain(OpKind::Negative);
-    if (name == "mirror") return plain(OpKind::Mirror);
-    if (name == "auto") return plain(OpKind::Auto);
-    if (name == "blur") return pixel(OpKind::Blur);
-    if (name == "inaccuracy") return pixel(OpKind::Inaccuracy);
-    if (name == "fill") return pixel(OpKind::Fill);
-    throw UsageError("unknown operation '" + word + "'");
+    std::string names;
+    for (const OpInfo& op : kOperations) names += std::string(names.empty() ? "" : ", ") + op.name;
+    throw UsageError("unknown operation '" + word + "'; the operations are: " + names);
 }
 
 uint32_t parseSeed(const std::string& option, const std::string& text) {
@@ -82,18 +90,31 @@ uint32_t parseSeed(const std::string& option, const std::string& text) {
     return static_cast<uint32_t>(v);
 }
 
-// RRGGBB as in HTML colours (an optional leading '#'): RR is red.
 TColor parseInk(const std::string& option, const std::string& text) {
-    std::string_view hex(text);
-    if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
-    unsigned v = 0;
-    const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), v, 16);
-    if (hex.size() != 6 || ec != std::errc() || end != hex.data() + hex.size())
-        throw UsageError(option + " takes a colour RRGGBB in hexadecimal, not '" + text + "'");
-    return makeColor(static_cast<int>(v >> 16), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
+    TColor c;
+    if (!parseRgbHex(text, c))
+        throw UsageError(option + " takes a colour RRGGBB in hexadecimal (#RRGGBB also), not '" + text + "'");
+    return c;
 }
 
 }  // namespace
+
+std::string retouchHelp() {
+    std::string h =
+        "usage: orvex-cli retouch IN.bmp OUT [--seed S] [--lines n] [--tolerance T] [--ink RRGGBB] OP...\n"
+        "\n"
+        "Loads a seal bitmap, applies the operations in the order given and writes OUT\n"
+        "(.bmp, .png or .jpg by its extension).\n"
+        "Options (whole numbers are decimal):\n"
+        "  --seed S        state of the retouching generator, 0..4294967295 (default: the clock)\n"
+        "  --lines n       \"Кол-во линий\" of a full run, 1..10000 (default 1000)\n"
+        "  --tolerance T   \"Допуск\", 1..20 (default 3)\n"
+        "  --ink RRGGBB    ink colour of fill, hexadecimal red-green-blue as in HTML,\n"
+        "                  '#' allowed (default 000000)\n"
+        "Operations:\n";
+    for (const OpInfo& op : kOperations) h += std::string("  ") + op.help + "\n";
+    return h;
+}
 
 int runRetouch(const std::vector<std::string>& args) {
     ArgReader in(args);

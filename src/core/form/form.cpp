@@ -20,18 +20,6 @@ namespace {
 
 constexpr const char* kPlacements[3] = {"Снизу", "Сверху", "Посередине"};
 
-// Whole numbers with the locale's thousands separator, as an up-down with
-// grouping shows them in its edit.
-std::string groupThousands(int32_t v, const std::string& sep) {
-    std::string digits = std::to_string(v < 0 ? -int64_t(v) : int64_t(v));
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
-}
-
 std::string withoutSeparator(const std::string& text, const std::string& sep) {
     if (sep.empty()) return text;
     std::string out;
@@ -43,6 +31,18 @@ std::string withoutSeparator(const std::string& text, const std::string& sep) {
         }
     }
     return out;
+}
+
+// An attached up-down follows its edit's number when it reads as one.
+void followEdit(ControlState& c, TextId id, const NumberLocale& locale) {
+    for (int k = 1; k <= 41; ++k) {
+        const UpDownInfo& info = upDownInfo(upDown(k));
+        if (info.attachedTo == id) {
+            int32_t v;
+            if (tryParseInt(withoutSeparator(c.text(id), info.thousands ? locale.thousands : ""), v))
+                c.number(upDown(k)) = std::clamp<int32_t>(v, info.min, info.max);
+        }
+    }
 }
 
 int upDownNumber(NumberId id) { return static_cast<int>(id) - static_cast<int>(NumberId::UpDown1) + 1; }
@@ -66,107 +66,118 @@ std::string Form::starSampleText(int starKind) {
 
 ControlState Form::startupControls(const model::TSealDesign& d, const NumberLocale& locale) {
     ControlState c;
-    auto num = [&](double v) { return formatGeneral(v, locale.decimal); };
-    const model::TRingLine& line = d.ringLines[d.currentRingLine];
-    const model::TCenterPicture& pic = d.centerPictures[d.currentCenterPicture];
-    c.text(TextId::ComboBox1) = kPlacements[std::clamp(line.linePlacement, 0, 2)];
+    // What the design does not say: the font controls, the idle polyline
+    // fields, the plain panels and the up-down start positions.
     c.text(TextId::fontnamec) = d.center.centerText.typingStyle().fontName;
     c.text(TextId::FontName) = d.upperText.typingStyle().fontName;
     c.text(TextId::Fontsizec) = std::to_string(roundEven(d.center.centerText.typingStyle().sizePt));
     c.text(TextId::FontSize) = std::to_string(roundEven(d.upperText.typingStyle().sizePt));
-    c.text(labeledEdit(1)) = num(line.topOffset);
-    c.text(labeledEdit(2)) = num(line.bottomOffset);
-    c.text(labeledEdit(3)) = std::to_string(line.shiftPercent);
-    c.text(labeledEdit(4)) = std::to_string(line.charWidthPercent);
-    c.text(labeledEdit(5)) = num(line.underlineThickness);
-    c.text(labeledEdit(6)) = std::to_string(line.charHeightPercent);
-    c.text(labeledEdit(7)) = std::to_string(line.underlinePictureCount);
-    c.text(labeledEdit(8)) = starSampleText(line.starKind);
-    c.text(labeledEdit(9)) = std::to_string(d.center.centerCharWidthPercent);
-    c.text(labeledEdit(10)) = std::to_string(d.center.centerCharHeightPercent);
-    c.text(labeledEdit(11)) = std::to_string(pic.widthPercent);
-    c.text(labeledEdit(12)) = std::to_string(pic.heightPercent);
-    c.text(labeledEdit(13)) = num(d.outlineLineThickness);
-    c.text(labeledEdit(14)) = num(pic.offsetY);
-    c.text(labeledEdit(15)) = num(pic.offsetX);
-    c.text(labeledEdit(16)) = num(d.center.centerCharSpacing);
-    c.text(labeledEdit(17)) = num(d.center.centerLineSpacing);
-    c.text(labeledEdit(18)) = num(d.sheet.sheetWidthCm);
-    c.text(labeledEdit(19)) = num(d.sheet.sheetHeightCm);
-    c.text(labeledEdit(20)) = num(d.sheet.placementXCm);
-    c.text(labeledEdit(21)) = num(d.sheet.placementYCm);
-    c.text(edit(1)) = num(d.border.borderLine1Thickness);
-    c.text(edit(2)) = num(d.border.borderLine2Thickness);
-    c.text(edit(3)) = num(d.border.borderGap);
-    c.text(edit(4)) = num(d.border.pictureBorderThicknessInitial);
-    c.text(edit(5)) = std::to_string(d.border.pictureBorderCountInitial);
-    c.text(edit(6)) = num(d.outline.outlineRadius);
-    c.text(edit(7)) = num(d.outline.outlineRadius);
-    c.text(edit(8)) = std::string(1, '0');
+    c.text(edit(8)) = std::string(1, '0');  // not a literal: g++ 12 warns falsely on that
     c.text(edit(9)) = std::string(1, '0');
-    c.text(edit(10)) = num(d.charInterval);
-    c.text(edit(11)) = num(d.ringMmPerPt);
-    c.text(edit(12)) = num(roundEven(d.upperText.typingStyle().sizePt) * d.ringMmPerPt);
-    c.text(edit(13)) = std::to_string(d.retouch.resolution);
-    c.text(edit(14)) = std::to_string(d.retouch.rotationAngle);
-    c.text(edit(15)) = num(d.center.centerMmPerPt);
-    c.text(edit(16)) = num(roundEven(d.center.centerText.typingStyle().sizePt) * d.center.centerMmPerPt);
-    c.text(edit(17)) = groupThousands(d.retouch.lineCount, locale.thousands);
-    c.text(edit(18)) = std::to_string(d.retouch.tolerance);
-
-    c.flag(checkBox(1)) = d.border.pictureBorder;
-    c.flag(checkBox(2)) = d.border.pictureBorderUniform;
-    c.flag(checkBox(3)) = d.minimalIndent;
-    c.flag(checkBox(4)) = d.autoDistribution;
-    c.flag(checkBox(5)) = line.inverted;
-    c.flag(checkBox(6)) = line.underlineFromPictures;
-    c.flag(checkBox(7)) = d.border.pictureBorderEachSide;
-    c.flag(checkBox(8)) = line.underlineEachSide;
-    c.flag(checkBox(9)) = line.underlineUniform;
-    c.flag(checkBox(10)) = d.splitBySides;
-    c.flag(checkBox(12)) = pic.enabled != 0;
-    c.flag(checkBox(13)) = pic.autoSize != 0;
-    c.flag(checkBox(14)) = d.angleQuotes;
-    const int kindButton = 3 + std::clamp<int>(d.outline.outlineKind, 1, 5);  // SpeedButton4..8
-    c.flag(speedButton(kindButton)) = 1;
-    c.flag(speedButton(d.retouchMode ? 28 : 29)) = 1;
-
-    c.number(NumberId::SpinEdit1) = d.outline.formSizeMm;
-    c.number(NumberId::spinedit2) = d.outline.polygonCornerCount;
     for (int k : {1, 2, 6}) {
         c.number(panelColor(k)) = clBtnFace;
         c.number(panelFontColor(k)) = clWindowText;
     }
     c.number(panelColor(7)) = clWindow;
     c.number(panelFontColor(7)) = clWindowText;
-    c.number(panelColor(3)) = d.border.borderColor;
-    c.number(panelFontColor(3)) = inverseColor(d.border.borderColor);
-    c.number(panelColor(4)) = line.underlineColor;
-    c.number(panelFontColor(4)) = inverseColor(line.underlineColor);
-    c.number(panelColor(5)) = pic.color;
-    c.number(panelFontColor(5)) = inverseColor(pic.color);
-    c.number(NumberId::TrackBar1) = d.pictureBrightness;
-    c.number(NumberId::TrackBar2) = colorRed(d.inkColor);
-    c.number(NumberId::TrackBar3) = colorGreen(d.inkColor);
-    c.number(NumberId::TrackBar4) = colorBlue(d.inkColor);
     for (int k = 1; k <= 41; ++k) c.number(upDown(k)) = upDownInfo(upDown(k)).start;
-    c.number(upDown(5)) = d.border.pictureBorderCountInitial;
-    c.number(upDown(13)) = line.shiftPercent;
-    c.number(upDown(17)) = line.underlinePictureCount;
-    c.number(upDown(18)) = line.charWidthPercent;
-    c.number(upDown(19)) = line.charHeightPercent;
-    c.number(upDown(20)) = line.starKind;
-    c.number(upDown(21)) = 51 - d.currentRingLine;
-    c.number(upDown(22)) = d.retouch.resolution;
-    c.number(upDown(25)) = d.center.centerCharWidthPercent;
-    c.number(upDown(26)) = d.center.centerCharHeightPercent;
-    c.number(upDown(27)) = pic.widthPercent;
-    c.number(upDown(28)) = pic.heightPercent;
-    c.number(upDown(32)) = 6 - d.currentCenterPicture;
-    c.number(upDown(39)) = d.retouch.rotationAngle;
-    c.number(upDown(40)) = d.retouch.lineCount;
-    c.number(upDown(41)) = d.retouch.tolerance;
+    // Every field shows its value: the current line and picture for theirs.
+    for (const Field& f : fields()) showField(c, f, d, locale);
+    for (int i = 0; i < kTextCount; ++i) followEdit(c, static_cast<TextId>(i), locale);
     return c;
+}
+
+namespace {
+
+double valueOf(const FieldRef& ref) {
+    if (auto p = std::get_if<double*>(&ref)) return **p;
+    if (auto p = std::get_if<int32_t*>(&ref)) return **p;
+    if (auto p = std::get_if<uint8_t*>(&ref)) return **p;
+    return 0;
+}
+
+void store(const FieldRef& ref, double v) {
+    if (auto p = std::get_if<double*>(&ref)) **p = v;
+    else if (auto p = std::get_if<int32_t*>(&ref)) **p = static_cast<int32_t>(v);
+    else if (auto p = std::get_if<uint8_t*>(&ref)) **p = static_cast<uint8_t>(v);
+}
+
+// The up-down whose position follows a text control, if any.
+std::optional<NumberId> attachedUpDown(TextId id) {
+    for (int k = 1; k <= 41; ++k)
+        if (upDownInfo(upDown(k)).attachedTo == id) return upDown(k);
+    return std::nullopt;
+}
+
+int panelNumber(NumberId colour) { return (static_cast<int>(colour) - static_cast<int>(NumberId::Panel1Color)) / 2 + 1; }
+
+}  // namespace
+
+int Form::indexOf(const Field& f, const model::TSealDesign& d) {
+    if (f.scope == Scope::RingLine) return std::clamp<int>(d.currentRingLine, 1, model::kRingLineCount);
+    if (f.scope == Scope::CenterPicture) return std::clamp<int>(d.currentCenterPicture, 1, model::kCenterPictureCount);
+    return 0;
+}
+
+double Form::fieldValue(const Field& f, const model::TSealDesign& d, int index) {
+    return valueOf(f.at(const_cast<model::TSealDesign&>(d), index));
+}
+
+void Form::showField(ControlState& c, const Field& f, const model::TSealDesign& d, const NumberLocale& locale) {
+    const double v = fieldValue(f, d, indexOf(f, d));
+    switch (f.hook) {
+        case Hook::ReadOnly:
+        case Hook::NotStored:
+        case Hook::Picture:
+        case Hook::UpperText:
+        case Hook::LowerText:
+        case Hook::CenterText:
+        case Hook::ActiveEditor: return;
+        case Hook::OutlineKind:
+            for (int b = 4; b <= 8; ++b) c.flag(speedButton(b)) = b == 3 + std::clamp<int>(static_cast<int>(v), 1, 5);
+            return;
+        case Hook::Placement: c.text(TextId::ComboBox1) = kPlacements[std::clamp(static_cast<int>(v), 0, 2)]; return;
+        case Hook::StarKind:
+            c.number(upDown(20)) = std::clamp(static_cast<int>(v), 1, model::kStarKinds);
+            c.text(labeledEdit(8)) = starSampleText(static_cast<int>(v));
+            return;
+        case Hook::PanelColour: {
+            const int k = panelNumber(f.control.number());
+            c.number(panelColor(k)) = static_cast<TColor>(v);
+            c.number(panelFontColor(k)) = inverseColor(static_cast<TColor>(v));
+            return;
+        }
+        case Hook::InkColour: {
+            const auto ink = static_cast<TColor>(v);
+            c.number(NumberId::TrackBar2) = colorRed(ink);
+            c.number(NumberId::TrackBar3) = colorGreen(ink);
+            c.number(NumberId::TrackBar4) = colorBlue(ink);
+            return;
+        }
+        case Hook::RetouchMode:
+            c.flag(speedButton(28)) = v != 0;
+            c.flag(speedButton(29)) = v == 0;
+            return;
+        case Hook::CurrentRingLine: c.number(upDown(21)) = 51 - static_cast<int>(v); return;
+        case Hook::CurrentPicture: c.number(upDown(32)) = 6 - static_cast<int>(v); return;
+        default: break;
+    }
+    if (f.kind == FieldKind::Segments) return;
+    switch (f.control.type) {
+        case Control::None: return;
+        case Control::Flag: c.flag(f.control.flag()) = v != 0; break;
+        case Control::Number: c.number(f.control.number()) = static_cast<int32_t>(v); break;
+        case Control::Text: {
+            c.text(f.control.text()) = f.notation.format(v, locale);
+            break;
+        }
+    }
+    if (f.position) c.number(*f.position) = static_cast<int32_t>(v);
+    int32_t size;
+    if (f.after == After::RingFontMm && tryParseInt(c.text(TextId::FontSize), size))
+        c.text(edit(12)) = formatGeneral(size * v, locale.decimal);
+    if (f.after == After::CenterFontMm && tryParseInt(c.text(TextId::Fontsizec), size))
+        c.text(edit(16)) = formatGeneral(size * v, locale.decimal);
 }
 
 void Form::showr() {
@@ -193,24 +204,8 @@ void Form::setText(TextId id, const std::string& text) {
 
 void Form::runTextHandler(TextId id) {
     model::TSealDesign& d = design_;
-    // An attached up-down follows its edit's number when it reads as one.
-    for (int k = 1; k <= 41; ++k) {
-        const UpDownInfo& info = upDownInfo(upDown(k));
-        if (info.attachedTo == id) {
-            int32_t v;
-            if (tryParseInt(withoutSeparator(controls_.text(id), info.thousands ? locale_.thousands : ""), v))
-                controls_.number(upDown(k)) = std::clamp<int32_t>(v, info.min, info.max);
-        }
-    }
+    followEdit(controls_, id, locale_);
     switch (id) {
-        case TextId::ComboBox1: {
-            int index = -1;
-            for (int i = 0; i < 3; ++i)
-                if (controls_.text(id) == kPlacements[i]) index = i;
-            ringLine().linePlacement = std::max(index, 0);
-            showr();
-            return;
-        }
         case TextId::fontnamec:
         case TextId::FontName: {
             const std::string name = controls_.text(id);
@@ -233,130 +228,77 @@ void Form::runTextHandler(TextId id) {
             setText(edit(16), num(size * d.center.centerMmPerPt));
             return;
         }
+        case TextId::Edit8:
+        case TextId::Edit9: outlineFieldChanged(id); return;  // the polyline's end point
         default: break;
     }
+    if (const Field* f = fieldOf(id)) runFieldHandler(*f);
+}
 
-    const int le = static_cast<int>(id) - static_cast<int>(TextId::LabeledEdit1) + 1;
-    if (le >= 1 && le <= 21) {
-        switch (le) {
-            case 1: ringLine().topOffset = parseNumber(id); break;
-            case 2: ringLine().bottomOffset = parseNumber(id); break;
-            case 3: ringLine().shiftPercent = parseInteger(id); break;
-            case 4: ringLine().charWidthPercent = std::max(parseInteger(id), 1); break;
-            case 5: ringLine().underlineThickness = std::max(parseNumber(id), 0.0); break;
-            case 6: ringLine().charHeightPercent = std::max(parseInteger(id), 1); break;
-            case 7: {
-                const int32_t v = parseInteger(id);
-                ringLine().underlinePictureCount = v < 0 ? 1 : v;
-                break;
-            }
-            case 8: return;  // the star sample is read only
-            case 9: d.center.centerCharWidthPercent = std::max(parseInteger(id), 1); break;
-            case 10: d.center.centerCharHeightPercent = std::max(parseInteger(id), 1); break;
-            case 11: picture().widthPercent = parseInteger(id); break;
-            case 12: picture().heightPercent = parseInteger(id); break;
-            case 13:
-                d.outlineLineThickness = std::max(parseNumber(id), 0.0);
-                setText(id, num(d.outlineLineThickness));
-                break;
-            case 14: picture().offsetY = parseNumber(id); break;
-            case 15: picture().offsetX = parseNumber(id); break;
-            case 16:
-                d.center.centerCharSpacing = std::max(parseNumber(id), 0.0);
-                setText(id, num(d.center.centerCharSpacing));
-                break;
-            case 17:
-                d.center.centerLineSpacing = std::max(parseNumber(id), 0.0);
-                setText(id, num(d.center.centerLineSpacing));
-                break;
-            case 18:
-            case 19: {
-                const double v = std::max(parseNumber(id), 1.0);
-                (le == 18 ? d.sheet.sheetWidthCm : d.sheet.sheetHeightCm) = v;
-                setText(id, num(v));
-                sheetSizeChanged();
-                return;  // the sheet does not change the seal
-            }
-            case 20:
-            case 21: {
-                const double v = std::max(parseNumber(id), 0.0);
-                (le == 20 ? d.sheet.placementXCm : d.sheet.placementYCm) = v;
-                setText(id, num(v));
-                showcr();
-                return;
-            }
+// The change handler of a field's control, from the table.
+void Form::runFieldHandler(const Field& f) {
+    model::TSealDesign& d = design_;
+    const FieldRef ref = f.at(d, indexOf(f, d));
+    switch (f.hook) {
+        case Hook::OutlineField:
+            if (f.control.type == Control::Text) outlineFieldChanged(f.control.text());
+            else outlineSpinChanged();
+            return;
+        case Hook::Placement: {
+            int index = -1;
+            for (int i = 0; i < 3; ++i)
+                if (controls_.text(TextId::ComboBox1) == kPlacements[i]) index = i;
+            store(ref, std::max(index, 0));
+            showr();
+            return;
         }
-        showr();
-        return;
+        case Hook::InkColour: {
+            const int r = controls_.number(NumberId::TrackBar2), g = controls_.number(NumberId::TrackBar3),
+                      b = controls_.number(NumberId::TrackBar4);
+            d.inkColor = 65536 * b + 256 * g + r;
+            status_ = "R: " + std::to_string(r) + ", G: " + std::to_string(g) + ", B: " + std::to_string(b);
+            showr();
+            return;
+        }
+        case Hook::None:
+        case Hook::NegativeIsOne:
+        case Hook::PositiveOrTenth: break;
+        default: return;  // shown only, or changed through a command of its own
     }
 
-    const int e = static_cast<int>(id) - static_cast<int>(TextId::Edit1) + 1;
-    switch (e) {
-        case 1:
-        case 2:
-        case 3: {
-            const double v = std::max(parseNumber(id), 0.0);
-            (e == 1 ? d.border.borderLine1Thickness : e == 2 ? d.border.borderLine2Thickness : d.border.borderGap) = v;
-            showr();  // after the line sample is redrawn
-            return;
+    double v = 0;
+    switch (f.control.type) {
+        case Control::Flag: v = controls_.flag(f.control.flag()); break;
+        case Control::Number: v = controls_.number(f.control.number()); break;
+        case Control::Text: {
+            const TextId id = f.control.text();
+            if (f.skipEmpty && controls_.text(id).empty()) return;
+            if (f.notation.decimal) v = parseNumber(id);
+            else v = parseInt(withoutSeparator(controls_.text(id), f.notation.thousands ? locale_.thousands : ""));
+            break;
         }
-        case 4:
-            d.border.pictureBorderThickness = std::max(parseNumber(id), 0.0);
-            showr();
-            return;
-        case 5:
-            d.border.pictureBorderCount = std::max(parseInteger(id), 1);
-            showr();
-            return;
-        case 6:
-        case 7:
-        case 8:
-        case 9: outlineFieldChanged(id); return;
-        case 10:
-            d.charInterval = std::max(parseNumber(id), 0.0);
-            showr();
-            return;
-        case 11: {
-            if (controls_.text(id).empty()) return;
-            const double v = parseNumber(id);
-            d.ringMmPerPt = v > 0 ? v : 0.1;
-            setText(id, num(d.ringMmPerPt));
-            int32_t size;
+        case Control::None: return;
+    }
+    if (f.hook == Hook::NegativeIsOne) v = v < 0 ? 1 : v;
+    else if (f.hook == Hook::PositiveOrTenth) v = v > 0 ? v : 0.1;
+    else v = std::clamp(v, f.notation.lo, f.notation.hi);
+    store(ref, v);
+    if (f.echo) setText(f.control.text(), f.notation.format(v, locale_));
+    if (f.position) controls_.number(*f.position) = static_cast<int32_t>(v);
+    int32_t size;
+    switch (f.after) {
+        case After::None: break;
+        case After::RingFontMm:
             if (tryParseInt(controls_.text(TextId::FontSize), size)) setText(edit(12), num(size * d.ringMmPerPt));
-            showr();
-            return;
-        }
-        case 13: {
-            const int32_t v = parseInteger(id);
-            controls_.number(upDown(22)) = std::clamp<int32_t>(v, 250, 2800);
-            d.retouch.resolution = controls_.number(upDown(22));
-            return;
-        }
-        case 14: {
-            const int32_t v = parseInteger(id);
-            controls_.number(upDown(39)) = std::clamp<int32_t>(v, -360, 360);
-            d.retouch.rotationAngle = controls_.number(upDown(39));
-            return;
-        }
-        case 15: {
-            const double v = parseNumber(id);
-            d.center.centerMmPerPt = v > 0 ? v : 0.1;
-            setText(id, num(d.center.centerMmPerPt));
-            int32_t size;
-            if (tryParseInt(controls_.text(TextId::Fontsizec), size)) setText(edit(16), num(size * d.center.centerMmPerPt));
-            showr();
-            return;
-        }
-        case 17: {
-            const int32_t v = parseInt(withoutSeparator(controls_.text(id), locale_.thousands));
-            d.retouch.lineCount = std::clamp<int32_t>(v, 1, 10000);
-            return;
-        }
-        case 18:
-            d.retouch.tolerance = std::clamp<int32_t>(parseInteger(id), 1, 20);
-            return;
-        default: return;  // read-only fields
+            break;
+        case After::CenterFontMm:
+            if (tryParseInt(controls_.text(TextId::Fontsizec), size))
+                setText(edit(16), num(size * d.center.centerMmPerPt));
+            break;
+        case After::SheetSize: sheetSizeChanged(); break;
+        case After::SheetCross: showcr(); break;
     }
+    if (f.showr) showr();
 }
 
 // ---------------------------------------------------------------------------
@@ -471,90 +413,302 @@ void Form::thumbnailMouseMove(int x, int y) {
         std::clamp(roundEven(std::sqrt(double(o.outlineRadiusXPx) * o.outlineRadiusXPx +
                                        double(o.outlineRadiusYPx) * o.outlineRadiusYPx)),
                    2, 75);
+    rubberBand(geometry::ptomm(o.thumbMouseX - 75, o.formSizeMm), geometry::ptomm(o.thumbMouseY - 75, o.formSizeMm));
+}
+
+void Form::rubberBand(double x, double y) {
+    TOutline& o = design_.outline;
     if (o.outlineKind == model::kOutlinePolyline && o.polylineDrawing == 1 && o.segmentCount >= 1 &&
         o.segmentCount < model::kOutlineRecords) {
         auto& last = o.outlineSegments[static_cast<size_t>(o.segmentCount)];
-        last.x2 = geometry::ptomm(o.thumbMouseX - 75, o.formSizeMm);
-        last.y2 = geometry::ptomm(o.thumbMouseY - 75, o.formSizeMm);
+        last.x2 = x;
+        last.y2 = y;
     }
 }
 
 void Form::thumbnailMouseUp(bool rightButton, int x, int y) {
     TOutline& o = design_.outline;
     if (o.outlineSet == 1) return;
-    const double px = geometry::ptomm(x - 75, o.formSizeMm), py = geometry::ptomm(y - 75, o.formSizeMm);
-    if (o.outlineKind == model::kOutlinePolyline) {
-        int& n = o.segmentCount;
-        if (rightButton) {
-            if (n > 0 && o.polylineDrawing == 1) {
-                --n;
-                o.polylineOpenSegment = 0;
-            }
-            o.polylineDrawing = o.polylineDrawing ? 0 : 1;
-        } else {
-            // Further clicks are ignored once the outline has as many segments as a file can hold.
-            if (n + 1 > model::kMaxStoredSegments) return;
-            o.polylineDrawing = 1;
-            const bool lastIsPoint = n >= 1 && o.outlineSegments[static_cast<size_t>(n)].x1 ==
-                                                   o.outlineSegments[static_cast<size_t>(n)].x2 &&
-                                     o.outlineSegments[static_cast<size_t>(n)].y1 ==
-                                         o.outlineSegments[static_cast<size_t>(n)].y2;
-            if (!lastIsPoint) o.polylineOpenSegment = 1;
-            ++n;
-            auto& s = o.outlineSegments[static_cast<size_t>(n)];
-            s.x1 = px;
-            s.y1 = py;
-            s.x2 = px;
-            s.y2 = py;
-        }
-        int k = (o.polylineDrawing == 1 || n <= 1) ? n - 1 : n;
-        if (n == 0) k = 0;
-        spinedit2Min_ = n == 0 ? 0 : 1;
-        spinedit2Max_ = n;
-        controls_.number(NumberId::spinedit2) = k;
-        o.polygonCornerCount = k;
-        if (k > 0) {
-            const auto s = o.outlineSegments[static_cast<size_t>(k)];
-            setText(edit(6), num(s.x1));
-            setText(edit(7), num(s.y1));
-            setText(edit(8), num(s.x2));
-            setText(edit(9), num(s.y2));
-        }
-    } else {
-        switch (o.outlineKind) {
-            case model::kOutlinePolygon: {
-                const double r = geometry::ptomm(o.outlineRadiusPx, o.formSizeMm);
-                o.outlineRadius = r;
-                o.segmentCount = o.polygonCornerCount;
-                setText(edit(6), num(r));
-                setText(edit(7), num(r));
-                o.outlineRadius = r;
-                geometry::buildRegularPolygon(o, geometry::clickStartIndex(o.polygonCornerCount));
-                break;
-            }
-            case model::kOutlineEllipse:
-            case model::kOutlineRectangle: {
-                const double rx = geometry::ptomm(o.outlineRadiusXPx, o.formSizeMm);
-                const double ry = geometry::ptomm(o.outlineRadiusYPx, o.formSizeMm);
-                setText(edit(6), num(rx));
-                setText(edit(7), num(ry));
-                o.outlineRadiusX = rx;
-                o.outlineRadiusY = ry;
-                if (o.outlineKind == model::kOutlineRectangle) geometry::buildRectangle(o);
-                break;
-            }
-            case model::kOutlineCircle: {
-                const double r = geometry::ptomm(o.outlineRadiusPx, o.formSizeMm);
-                setText(edit(6), num(r));
-                setText(edit(7), num(r));
-                o.outlineRadius = r;
-                break;
-            }
-            default: break;
-        }
-        o.outlineSet = 1;
-    }
+    if (o.outlineKind == model::kOutlinePolyline)
+        polylineClick(rightButton, geometry::ptomm(x - 75, o.formSizeMm), geometry::ptomm(y - 75, o.formSizeMm));
+    else
+        fixOutline();
     showr();
+}
+
+void Form::polylineClick(bool rightButton, double px, double py) {
+    TOutline& o = design_.outline;
+    int& n = o.segmentCount;
+    if (rightButton) {
+        if (n > 0 && o.polylineDrawing == 1) {
+            --n;
+            o.polylineOpenSegment = 0;
+        }
+        o.polylineDrawing = o.polylineDrawing ? 0 : 1;
+    } else {
+        // Further clicks are ignored once the outline has as many segments as a file can hold.
+        if (n + 1 > model::kMaxStoredSegments) return;
+        o.polylineDrawing = 1;
+        const bool lastIsPoint = n >= 1 && o.outlineSegments[static_cast<size_t>(n)].x1 ==
+                                               o.outlineSegments[static_cast<size_t>(n)].x2 &&
+                                 o.outlineSegments[static_cast<size_t>(n)].y1 ==
+                                     o.outlineSegments[static_cast<size_t>(n)].y2;
+        if (!lastIsPoint) o.polylineOpenSegment = 1;
+        ++n;
+        auto& s = o.outlineSegments[static_cast<size_t>(n)];
+        s.x1 = px;
+        s.y1 = py;
+        s.x2 = px;
+        s.y2 = py;
+    }
+    int k = (o.polylineDrawing == 1 || n <= 1) ? n - 1 : n;
+    if (n == 0) k = 0;
+    spinedit2Min_ = n == 0 ? 0 : 1;
+    spinedit2Max_ = n;
+    controls_.number(NumberId::spinedit2) = k;
+    o.polygonCornerCount = k;
+    if (k > 0) {
+        const auto s = o.outlineSegments[static_cast<size_t>(k)];
+        setText(edit(6), num(s.x1));
+        setText(edit(7), num(s.y1));
+        setText(edit(8), num(s.x2));
+        setText(edit(9), num(s.y2));
+    }
+}
+
+void Form::fixOutline() {
+    TOutline& o = design_.outline;
+    switch (o.outlineKind) {
+        case model::kOutlinePolygon: {
+            const double r = geometry::ptomm(o.outlineRadiusPx, o.formSizeMm);
+            o.outlineRadius = r;
+            o.segmentCount = o.polygonCornerCount;
+            setText(edit(6), num(r));
+            setText(edit(7), num(r));
+            o.outlineRadius = r;
+            geometry::buildRegularPolygon(o, geometry::clickStartIndex(o.polygonCornerCount));
+            break;
+        }
+        case model::kOutlineEllipse:
+        case model::kOutlineRectangle: {
+            const double rx = geometry::ptomm(o.outlineRadiusXPx, o.formSizeMm);
+            const double ry = geometry::ptomm(o.outlineRadiusYPx, o.formSizeMm);
+            setText(edit(6), num(rx));
+            setText(edit(7), num(ry));
+            o.outlineRadiusX = rx;
+            o.outlineRadiusY = ry;
+            if (o.outlineKind == model::kOutlineRectangle) geometry::buildRectangle(o);
+            break;
+        }
+        case model::kOutlineCircle: {
+            const double r = geometry::ptomm(o.outlineRadiusPx, o.formSizeMm);
+            setText(edit(6), num(r));
+            setText(edit(7), num(r));
+            o.outlineRadius = r;
+            break;
+        }
+        default: break;
+    }
+    o.outlineSet = 1;
+}
+
+void Form::drawPolyline(const std::vector<model::TOutlineSegment>& segments) {
+    // The polyline button, then a click at the start of every segment with the
+    // rubber band pulled to the end of the one before, a click at the very end
+    // and a right click that drops the segment that click began.
+    if (segments.empty()) return;
+    chooseKind(model::kOutlinePolyline);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (i > 0) rubberBand(segments[i - 1].x2, segments[i - 1].y2);
+        polylineClick(false, segments[i].x1, segments[i].y1);
+    }
+    rubberBand(segments.back().x2, segments.back().y2);
+    polylineClick(false, segments.back().x2, segments.back().y2);
+    polylineClick(true, segments.back().x2, segments.back().y2);
+    showr();
+}
+
+void Form::placeOutline(const std::vector<FieldEdit>& edits) {
+    TOutline& o = design_.outline;
+    // The edits land in a scratch record first; what was given is known by address.
+    model::TSealDesign scratch;
+    scratch.outline = o;
+    std::vector<std::pair<const void*, const Field*>> given;
+    std::vector<model::TOutlineSegment> segments;
+    auto address = [](const FieldRef& ref) -> const void* {
+        return std::visit([](auto* p) -> const void* { return p; }, ref);
+    };
+    for (const FieldEdit& e : edits) {
+        const FieldRef ref = e.field->at(scratch, 0);
+        if (e.field->kind == FieldKind::Segments) {
+            segments = std::get<std::vector<model::TOutlineSegment>>(e.value);
+            if (segments.empty()) throw FieldError(e.field->key, "a polyline needs at least one segment");
+            // The window's drawing ends with one click more than there are segments.
+            if (static_cast<int>(segments.size()) >= model::kMaxStoredSegments)
+                throw FieldError(e.field->key,
+                                 "at most " + std::to_string(model::kMaxStoredSegments - 1) + " segments");
+        } else {
+            const double v = std::get<double>(e.value);
+            if (!e.field->typed() && e.field->kind != FieldKind::Number && !e.field->notation.inRange(v))
+                throw FieldError(e.field->key, rangeText(*e.field));
+            store(ref, v);
+        }
+        // The segment list is known by its array: the record it hangs on starts with the kind.
+        given.emplace_back(e.field->kind == FieldKind::Segments ? &scratch.outline.outlineSegments : address(ref),
+                           e.field);
+    }
+    const TOutline& s = scratch.outline;
+    auto givenAs = [&](const void* field) -> const Field* {
+        for (const auto& [at, f] : given)
+            if (at == field) return f;
+        return nullptr;
+    };
+    auto has = [&](const auto& field) { return givenAs(&field) != nullptr; };
+    const bool kindGiven = has(s.outlineKind);
+    const uint8_t kind = kindGiven ? s.outlineKind : o.outlineKind;
+    const bool polyline = kind == model::kOutlinePolyline;
+    const bool round = kind == model::kOutlineCircle || kind == model::kOutlinePolygon;
+    // Each kind shows its own fields; an edit of a field it hides cannot be applied.
+    auto refuse = [&](const auto& field, const std::string& why) { throw FieldError(givenAs(&field)->key, why); };
+    if (!polyline && has(s.outlineSegments)) refuse(s.outlineSegments, "only a polyline (outline.outlineKind=1) is drawn from segments");
+    if (kind != model::kOutlinePolygon && has(s.polygonCornerCount))
+        refuse(s.polygonCornerCount, "only a regular polygon (outline.outlineKind=2) has corners");
+    if (polyline)
+        for (const auto* r : {&s.outlineRadius, &s.outlineRadiusX, &s.outlineRadiusY})
+            if (has(*r)) refuse(*r, "a polyline is drawn from outline.outlineSegments");
+    if (!round && !polyline && has(s.outlineRadius))
+        refuse(s.outlineRadius, "this outline takes outline.outlineRadiusX and outline.outlineRadiusY");
+    if (round && has(s.outlineRadiusY) && !has(s.outlineRadius) && !has(s.outlineRadiusX))
+        refuse(s.outlineRadiusY, "this outline takes outline.outlineRadius");
+
+    // The kind button, the frame size, then the outline placed as the window places it.
+    const TOutline before = o;
+    if (kindGiven && kind != o.outlineKind) chooseKind(kind);
+    if (has(s.formSizeMm)) setNumber(NumberId::SpinEdit1, s.formSizeMm);
+    if (polyline) {
+        if (!segments.empty()) drawPolyline(segments);
+        return;
+    }
+    const bool dimensions = has(s.outlineRadius) || has(s.outlineRadiusX) || has(s.outlineRadiusY) ||
+                            has(s.polygonCornerCount);
+    if (!dimensions && !(kindGiven && o.outlineSet == 0)) return;
+    if (has(s.polygonCornerCount)) setNumber(NumberId::spinedit2, s.polygonCornerCount);
+    if (o.outlineSet == 0) fixOutline();  // the click
+    // Then the dimensions are typed, each field's handler rebuilding the outline.
+    if (round) {
+        const double r = has(s.outlineRadiusX) ? s.outlineRadiusX
+                         : has(s.outlineRadius) ? s.outlineRadius
+                         : has(s.outlineRadiusY) ? s.outlineRadiusY
+                                                 : before.outlineRadius;
+        type(edit(6), num(r));
+    } else {
+        type(edit(6), num(has(s.outlineRadiusX) ? s.outlineRadiusX : before.outlineRadiusX));
+        type(edit(7), num(has(s.outlineRadiusY) ? s.outlineRadiusY : before.outlineRadiusY));
+    }
+}
+
+void Form::type(TextId id, const std::string& text) {
+    controls_.text(id) = text;
+    runTextHandler(id);
+}
+
+std::string Form::rangeText(const Field& f) {
+    auto n = [](double v) { return formatGeneral(v, '.'); };
+    if (f.kind == FieldKind::Flag) return "takes 0 or 1";
+    if (f.kind == FieldKind::Colour) return "takes a colour 0..16777215 (0x00BBGGRR) or #RRGGBB";
+    return "takes a whole number from " + n(f.notation.lo) + " to " + n(f.notation.hi);
+}
+
+void Form::showRingLine(int k) {
+    controls_.number(upDown(21)) = 51 - k;
+    design_.currentRingLine = static_cast<uint8_t>(k);
+    changel();
+}
+
+void Form::showCenterPicture(int k) {
+    controls_.number(upDown(32)) = 6 - k;
+    showPicture(k);
+}
+
+void Form::typeEditorText(Editor e, const std::string& utf8) {
+    // A line break, or the two characters \n, starts a paragraph; the text
+    // takes the style of its first character, or Arial 15 pt.
+    std::string plain;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\\' && i + 1 < utf8.size() && utf8[i + 1] == 'n') {
+            plain += '\n';
+            ++i;
+        } else {
+            plain += utf8[i];
+        }
+    }
+    text::StyledText& t = editorText(e);
+    text::CharStyle style = t.styles().empty() ? text::CharStyle{} : t.styles().front();
+    if (t.styles().empty()) {
+        style.fontName = "Arial";
+        style.sizePt = 15;
+    }
+    std::u32string chars = text::fromUtf8(plain);
+    std::erase(chars, U'\r');
+    t.setPlain(chars, style);
+    editorChanged(e);
+}
+
+void Form::editField(const FieldAt& at, const FieldValue& value) {
+    const Field& f = *at.field;
+    const std::string key = keyOf(at);
+    requireEditable(at);
+    if (f.scope == Scope::Outline) {
+        placeOutline({{&f, value}});
+        return;
+    }
+    const double* number = std::get_if<double>(&value);
+    if (number && !f.typed() && !f.notation.inRange(*number)) throw FieldError(key, rangeText(f));
+
+    // A ring-line or picture field is edited on its panel: switch to it and back.
+    const int savedLine = design_.currentRingLine, savedPicture = design_.currentCenterPicture;
+    const bool otherLine = f.scope == Scope::RingLine && at.index != savedLine;
+    const bool otherPicture = f.scope == Scope::CenterPicture && at.index != savedPicture;
+    if (otherLine) showRingLine(at.index);
+    if (otherPicture) showCenterPicture(at.index);
+
+    const double v = number ? *number : 0;
+    switch (f.hook) {
+        case Hook::Placement: choosePlacement(static_cast<int>(v)); break;
+        case Hook::StarKind:
+            // The arrow sets the record from the position.
+            controls_.number(upDown(20)) = static_cast<int32_t>(v) + 1;
+            upDownClick(upDown(20), false);
+            break;
+        case Hook::PanelColour:
+            switch (panelNumber(f.control.number())) {
+                case 3: chooseBorderColor(static_cast<TColor>(v)); break;
+                case 4: chooseUnderlineColor(static_cast<TColor>(v)); break;
+                default: choosePictureColor(static_cast<TColor>(v)); break;
+            }
+            break;
+        case Hook::InkColour: chooseInkColor(static_cast<TColor>(v)); break;
+        case Hook::Picture:
+            if (f.scope == Scope::RingLine) openUnderlinePicture(std::get<raster::Bitmap>(value));
+            else openCenterPicture(std::get<raster::Bitmap>(value));
+            break;
+        case Hook::UpperText: typeEditorText(Editor::Upper, std::get<std::string>(value)); break;
+        case Hook::LowerText: typeEditorText(Editor::Lower, std::get<std::string>(value)); break;
+        case Hook::CenterText: typeEditorText(Editor::Center, std::get<std::string>(value)); break;
+        case Hook::RetouchMode: chooseRetouchMode(v != 0); break;
+        case Hook::CurrentRingLine: showRingLine(static_cast<int>(v)); break;
+        case Hook::CurrentPicture: showCenterPicture(static_cast<int>(v)); break;
+        case Hook::ActiveEditor: setActiveRingEditor(static_cast<int>(v)); break;
+        default:
+            switch (f.control.type) {
+                case Control::Text: setText(f.control.text(), f.notation.format(v, locale_)); break;
+                case Control::Flag: setChecked(f.control.flag(), v != 0); break;
+                case Control::Number: setNumber(f.control.number(), static_cast<int32_t>(v)); break;
+                case Control::None: break;
+            }
+    }
+    if (otherLine) showRingLine(savedLine);
+    if (otherPicture) showCenterPicture(savedPicture);
 }
 
 // ---------------------------------------------------------------------------
@@ -569,23 +723,10 @@ void Form::setChecked(FlagId id, bool checked) {
 void Form::setDown(FlagId id, bool down) { controls_.flag(id) = down ? 1 : 0; }
 
 void Form::runCheckHandler(FlagId id) {
-    model::TSealDesign& d = design_;
     const uint8_t on = controls_.flag(id);
     switch (id) {
-        case FlagId::CheckBox1: d.border.pictureBorder = on; break;
-        case FlagId::CheckBox2: d.border.pictureBorderUniform = on; break;
-        case FlagId::CheckBox3: d.minimalIndent = on; break;
-        case FlagId::CheckBox4: d.autoDistribution = on; break;
-        case FlagId::CheckBox5: ringLine().inverted = on; break;
-        case FlagId::CheckBox6: ringLine().underlineFromPictures = on; break;
-        case FlagId::CheckBox7: d.border.pictureBorderEachSide = on; break;
-        case FlagId::CheckBox8: ringLine().underlineEachSide = on; break;
-        case FlagId::CheckBox9: ringLine().underlineUniform = on; break;
-        case FlagId::CheckBox10: d.splitBySides = on; break;
-        case FlagId::CheckBox12: picture().enabled = on; break;
-        case FlagId::CheckBox13: picture().autoSize = on; break;
         case FlagId::CheckBox14:
-            d.angleQuotes = on;
+            design_.angleQuotes = on;
             editorChanged(Editor::Upper);
             editorChanged(Editor::Lower);
             editorChanged(Editor::Center);
@@ -594,9 +735,9 @@ void Form::runCheckHandler(FlagId id) {
         case FlagId::ItalicButton: applyRingFont([&](text::CharStyle& s) { s.italic = on; }); return;
         case FlagId::SpeedButton11: applyCenterFont([&](text::CharStyle& s) { s.bold = on; }); return;
         case FlagId::SpeedButton12: applyCenterFont([&](text::CharStyle& s) { s.italic = on; }); return;
-        default: return;  // CheckBox11 and the other buttons: no effect of their own
+        default: break;  // CheckBox11 and the other buttons: no effect of their own
     }
-    showr();
+    if (const Field* f = fieldOf(id)) runFieldHandler(*f);
 }
 
 void Form::setNumber(NumberId id, int32_t value) {
@@ -605,42 +746,27 @@ void Form::setNumber(NumberId id, int32_t value) {
         value = std::clamp<int32_t>(value, info.min, info.max);
         controls_.number(id) = value;
         if (info.attachedTo) {
-            const std::string text =
-                info.thousands ? groupThousands(value, locale_.thousands) : std::to_string(value);
+            const std::string text = Notation{false, info.thousands}.format(value, locale_);
             setText(*info.attachedTo, text);
         }
         return;
     }
-    if (id == NumberId::SpinEdit1) value = std::clamp<int32_t>(value, 1, 200);
-    if (id == NumberId::spinedit2) value = std::clamp<int32_t>(value, spinedit2Min_, std::max(spinedit2Min_, spinedit2Max_));
-    if (id == NumberId::TrackBar1) value = std::clamp<int32_t>(value, 0, 254);
-    if (id >= NumberId::TrackBar2 && id <= NumberId::TrackBar4) value = std::clamp<int32_t>(value, 0, 255);
+    if (id == NumberId::spinedit2)
+        value = std::clamp<int32_t>(value, spinedit2Min_, std::max(spinedit2Min_, spinedit2Max_));
+    else if (id >= NumberId::TrackBar2 && id <= NumberId::TrackBar4)
+        value = std::clamp<int32_t>(value, 0, 255);
+    else if (const Field* f = fieldOf(id); f && f->kind == FieldKind::Integer)
+        value = static_cast<int32_t>(std::clamp<double>(value, f->notation.lo, f->notation.hi));
     if (controls_.number(id) == value) return;
     controls_.number(id) = value;
     runNumberHandler(id);
 }
 
 void Form::runNumberHandler(NumberId id) {
-    model::TSealDesign& d = design_;
-    switch (id) {
-        case NumberId::SpinEdit1:
-            d.outline.formSizeMm = controls_.number(id);
-            showr();
-            return;
-        case NumberId::spinedit2: outlineSpinChanged(); return;
-        case NumberId::TrackBar1: d.pictureBrightness = controls_.number(id); return;
-        case NumberId::TrackBar2:
-        case NumberId::TrackBar3:
-        case NumberId::TrackBar4: {
-            const int r = controls_.number(NumberId::TrackBar2), g = controls_.number(NumberId::TrackBar3),
-                      b = controls_.number(NumberId::TrackBar4);
-            d.inkColor = 65536 * b + 256 * g + r;
-            status_ = "R: " + std::to_string(r) + ", G: " + std::to_string(g) + ", B: " + std::to_string(b);
-            showr();
-            return;
-        }
-        default: return;  // panel colours have no handler
-    }
+    // The three ink sliders make one colour; panel colours have no handler.
+    if (id == NumberId::TrackBar3 || id == NumberId::TrackBar4) id = NumberId::TrackBar2;
+    if (isUpDown(id)) return;
+    if (const Field* f = fieldOf(id)) runFieldHandler(*f);
 }
 
 void Form::stepField(TextId field, bool up, bool nonNegative) {
@@ -716,56 +842,47 @@ void Form::upDownClick(NumberId id, bool up) {
 // ---------------------------------------------------------------------------
 // Panels
 
-void Form::changel() {
-    const int n = currentRingLineIndex();
-    const model::TRingLine line = design_.ringLines[n];  // handlers below store it back
-    setChecked(checkBox(8), line.underlineEachSide);
-    setChecked(checkBox(9), line.underlineUniform);
-    setNumber(upDown(17), line.underlinePictureCount);
-    setText(labeledEdit(5), num(line.underlineThickness));
-    setNumber(upDown(18), line.charWidthPercent);
-    setNumber(upDown(19), line.charHeightPercent);
-    controls_.text(TextId::ComboBox1) = kPlacements[std::clamp(line.linePlacement, 0, 2)];  // no handler
-    setText(labeledEdit(1), num(line.topOffset));
-    setText(labeledEdit(2), num(line.bottomOffset));
-    setChecked(checkBox(6), line.underlineFromPictures);
-    setChecked(checkBox(5), line.inverted);
-    setNumber(upDown(13), line.shiftPercent);
-    controls_.number(panelColor(4)) = line.underlineColor;
-    controls_.number(panelFontColor(4)) = inverseColor(line.underlineColor);
-    controls_.number(upDown(20)) = std::clamp<int32_t>(line.starKind, 1, 17);
-    controls_.text(labeledEdit(8)) = starSampleText(line.starKind);
-}
+void Form::changel() { refill(Scope::RingLine); }
 
 void Form::showPicture(int k) {
-    k = std::clamp(k, 1, model::kCenterPictureCount);
-    design_.currentCenterPicture = k;
-    const model::TCenterPicture p = design_.centerPictures[k];
-    setChecked(checkBox(12), p.enabled != 0);
-    controls_.number(panelColor(5)) = p.color;
-    controls_.number(panelFontColor(5)) = inverseColor(p.color);
-    setChecked(checkBox(13), p.autoSize != 0);
-    setText(labeledEdit(11), std::to_string(p.widthPercent));
-    setText(labeledEdit(12), std::to_string(p.heightPercent));
-    setText(labeledEdit(15), num(p.offsetX));
-    setText(labeledEdit(14), num(p.offsetY));
+    design_.currentCenterPicture = std::clamp(k, 1, model::kCenterPictureCount);
+    refill(Scope::CenterPicture);
+}
+
+// The panel of a ring line or a picture shows another record: every control
+// whose shown value changes runs its handler, which stores the value again.
+void Form::refill(Scope scope) {
+    std::vector<std::pair<const Field*, double>> shown;
+    for (const Field& f : fields())
+        if (f.scope == scope) shown.emplace_back(&f, fieldValue(f, design_, indexOf(f, design_)));
+    // Values are taken before any handler stores one back.
+    for (const auto& [f, v] : shown) {
+        if (f->hook == Hook::StarKind || f->hook == Hook::Placement || f->hook == Hook::PanelColour ||
+            f->refill == Refill::Quiet) {
+            showField(controls_, *f, design_, locale_);  // set by program: no handler
+            continue;
+        }
+        if (f->hook == Hook::ReadOnly || f->hook == Hook::Picture) continue;
+        switch (f->control.type) {
+            case Control::Flag: setChecked(f->control.flag(), v != 0); break;
+            case Control::Number: setNumber(f->control.number(), static_cast<int32_t>(v)); break;
+            case Control::Text:
+                if (f->refill == Refill::ViaUpDown) setNumber(*attachedUpDown(f->control.text()), static_cast<int32_t>(v));
+                else setText(f->control.text(), f->notation.format(v, locale_));
+                break;
+            case Control::None: break;
+        }
+    }
 }
 
 void Form::refreshAfterRead() {
-    model::TSealDesign& d = design_;
     changel();
-    const int k = currentPictureIndex();
-    const model::TCenterPicture& p = d.centerPictures[k];
-    controls_.flag(checkBox(12)) = p.enabled != 0;
-    controls_.number(panelColor(5)) = p.color;
-    controls_.number(panelFontColor(5)) = inverseColor(p.color);
-    controls_.flag(checkBox(13)) = p.autoSize != 0;
-    controls_.text(labeledEdit(11)) = std::to_string(p.widthPercent);
-    controls_.text(labeledEdit(12)) = std::to_string(p.heightPercent);
-    controls_.text(labeledEdit(15)) = num(p.offsetX);
-    controls_.text(labeledEdit(14)) = num(p.offsetY);
+    // The picture panel is filled without its handlers.
+    for (const Field& f : fields())
+        if (f.scope == Scope::CenterPicture) showField(controls_, f, design_, locale_);
     int32_t size;
-    if (tryParseInt(controls_.text(TextId::FontSize), size)) controls_.text(edit(12)) = num(size * d.ringMmPerPt);
+    if (tryParseInt(controls_.text(TextId::FontSize), size))
+        controls_.text(edit(12)) = num(size * design_.ringMmPerPt);
 }
 
 void Form::chooseBorderColor(TColor c) {

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/form/controls.h"
+#include "core/form/fields.h"
 #include "core/model/design.h"
 
 namespace orvex::form {
@@ -34,6 +36,14 @@ enum class Editor : uint8_t { Upper = 1, Lower = 2, Center = 3 };
 struct SheetMiniature {
     int left = 12, width = 97, height = 97;
     int crossX = 0, crossY = 0;
+};
+
+// A value for a field: a number (whole numbers, flags, choices and colours
+// too), a plain text for the styled texts, a picture, or a polyline.
+using FieldValue = std::variant<double, std::string, raster::Bitmap, std::vector<model::TOutlineSegment>>;
+struct FieldEdit {
+    const Field* field;
+    FieldValue value;
 };
 
 class Form {
@@ -114,6 +124,32 @@ public:
     void showPicture(int k);
     // Refresh the panels from the design after a file was read.
     void refreshAfterRead();
+    // The line and picture switches: the up-down moves, the panel refills.
+    void showRingLine(int k);
+    void showCenterPicture(int k);
+
+    // ---- fields by the table ----------------------------------------------
+    // Edits one field as a user of the window would, through its control and
+    // handler; a ring-line or picture field on its panel, which switches back
+    // afterwards. Outline fields are placed together (placeOutline). A field
+    // that is computed or not stored in a design file, or a value outside
+    // the notation of a field that is not typed, raises FieldError.
+    void editField(const FieldAt& at, const FieldValue& value);
+    // Places the outline as the window does: the kind button, the frame
+    // size, a click that fixes the outline (or the polyline drawn click by
+    // click), then the dimensions typed into their fields.
+    void placeOutline(const std::vector<FieldEdit>& edits);
+    // Draws a polyline as clicks on the thumbnail would, in millimetres.
+    void drawPolyline(const std::vector<model::TOutlineSegment>& segments);
+    // Replaces an editor's text by plain text ("\n" starts a paragraph).
+    void typeEditorText(Editor e, const std::string& utf8);
+    // A text typed over the field's text: its handler runs even when the
+    // final text is the one it had.
+    void type(TextId id, const std::string& text);
+    // What a field shows for the design, without handlers (start-up, refills).
+    static void showField(ControlState& c, const Field& f, const model::TSealDesign& d, const NumberLocale& locale);
+    // The range a field that is not typed takes, in words.
+    static std::string rangeText(const Field& f);
 
     // The text shown in LabeledEdit8: the star character of the current line.
     static std::string starSampleText(int starKind);
@@ -126,6 +162,14 @@ private:
     void runTextHandler(TextId id);
     void runCheckHandler(FlagId id);
     void runNumberHandler(NumberId id);
+    void runFieldHandler(const Field& f);
+    void refill(Scope scope);
+    static int indexOf(const Field& f, const model::TSealDesign& d);
+    static double fieldValue(const Field& f, const model::TSealDesign& d, int index);
+    // Outline editor steps shared by the thumbnail and placeOutline.
+    void rubberBand(double x, double y);
+    void polylineClick(bool rightButton, double x, double y);
+    void fixOutline();
     void setTextQuiet(TextId id, const std::string& text) { controls_.text(id) = text; }
     void stepField(TextId field, bool up, bool nonNegative);
 

@@ -165,8 +165,11 @@ Staged parse(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
     Staged s;
     s.segmentCount = in.i32();
+    // A design file has no signature; its first item, the segment count, is
+    // what tells it from other files: text, pictures and most binary files
+    // begin with bytes that make it huge or negative.
     if (s.segmentCount < 0 || s.segmentCount > kMaxStoredSegments)
-        throw Error("The parameter file is not valid: " + std::to_string(s.segmentCount) +
+        throw Error("not an Orvex design file: it begins with " + std::to_string(s.segmentCount) +
                     " outline segments (at most " + std::to_string(kMaxStoredSegments) + ")");
     const size_t records = static_cast<size_t>(s.segmentCount) + 5;
     if (records * 32 > in.left()) throw IoError("Read beyond end of file");

@@ -317,9 +317,9 @@ TEST(Parameters, BadFilesLeaveTheDocumentUntouched) {
         for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
         return f;
     };
-    cases.push_back({"N 997", withInt(0, 997), "The parameter file is not valid: 997 outline segments (at most 996)"});
-    cases.push_back({"N max", withInt(0, 2147483647), "The parameter file is not valid: 2147483647 outline segments (at most 996)"});
-    cases.push_back({"N negative", withInt(0, 0xFFFFFFFF), "The parameter file is not valid: -1 outline segments (at most 996)"});
+    cases.push_back({"N 997", withInt(0, 997), "not an Orvex design file: it begins with 997 outline segments (at most 996)"});
+    cases.push_back({"N max", withInt(0, 2147483647), "not an Orvex design file: it begins with 2147483647 outline segments (at most 996)"});
+    cases.push_back({"N negative", withInt(0, 0xFFFFFFFF), "not an Orvex design file: it begins with -1 outline segments (at most 996)"});
     cases.push_back({"blob 4 GiB", withInt(l.pictures, 0xFFFFFFFF), "Read beyond end of file"});
     {
         std::vector<uint8_t> f = bytes;
