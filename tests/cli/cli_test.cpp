@@ -209,3 +209,81 @@ TEST_F(Cli, SetAndDumpErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command explains itself: exit 0, its options listed.
+struct HelpCase {
+    const char* command;
+    std::vector<std::string> mentions;
+};
+
+class CommandHelp : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(CommandHelp, ListsItsOptions) {
+    const HelpCase& c = GetParam();
+    for (const char* flag : {" --help", " -h"}) {
+        const CliRun r = run(std::string(c.command) + flag);
+        EXPECT_EQ(r.status, 0) << c.command << flag << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string("usage: orvex-cli ") + c.command), std::string::npos) << r.output;
+        for (const auto& m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << c.command << ": " << m;
+    }
+}
+
+const HelpCase kHelp[] = {
+    {"new", {"OUT.rvx"}},
+    {"dump", {"IN.rvx", "0x00BBGGRR"}},
+    {"set", {"KEY=VALUE", "#RRGGBB", "0x00BBGGRR", "@FILE.bmp", "[[x1,y1,x2,y2],...]"}},
+    {"render", {"--design", "--size", "--preview", "--transparent", "Установите форму!"}},
+    {"retouch",
+     {"--seed", "--lines", "--tolerance", "--ink RRGGBB", "rotate:A", "negative", "mirror", "blur:X,Y",
+      "inaccuracy:X,Y", "auto", "fill:X,Y"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandHelp, testing::ValuesIn(kHelp),
+                         [](const testing::TestParamInfo<HelpCase>& i) { return std::string(i.param.command); });
+
+TEST_F(Cli, UnknownOperationListsTheValidOnes) {
+    orvex::raster::Bitmap pic(4, 4, orvex::raster::PixelFormat::Rgb32);
+    orvex::raster::saveBmpFile(path("in.bmp"), pic, 24);
+    const CliRun r = run("retouch '" + path("in.bmp") + "' '" + path("out.bmp") + "' --seed 1 twirl:3");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has(r.output, "the operations are: rotate, negative, mirror, blur, inaccuracy, auto, fill")) << r.output;
+    EXPECT_FALSE(fs::exists(path("out.bmp")));
+}
+
+TEST_F(Cli, WholeNumberOptionsAreDecimal) {
+    for (const char* args : {"render --size 0x100 x.png", "render --size +100 x.png", "render --size ' 100' x.png",
+                             "render --size 1e3 x.png"}) {
+        const CliRun r = run(args, dir_);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_TRUE(has(r.output, "--size takes a whole number from 1 to 10000")) << r.output;
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(Cli, AFileThatIsNoDesignIsNamedSo) {
+    ASSERT_EQ(run("render --size 50 '" + path("seal.png") + "'").status, 0);
+    std::ofstream(path("notes.rvx")) << "These are my notes about the seal.\n";
+    for (const char* file : {"seal.png", "notes.rvx"}) {
+        for (const std::string& cmd : {"dump '" + path(file) + "'",
+                                       "render --design '" + path(file) + "' '" + path("out.png") + "'"}) {
+            const CliRun r = run(cmd);
+            EXPECT_EQ(r.status, 1) << cmd;
+            EXPECT_TRUE(has(r.output, std::string(file) + ": not an Orvex design file")) << r.output;
+        }
+    }
+    EXPECT_FALSE(fs::exists(path("out.png")));
+}
+
+TEST_F(Cli, RenderRefusesAnOutlineThatIsNotPlaced) {
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    // A polyline chosen but not drawn: "Создать" would refuse it.
+    ASSERT_EQ(run("set '" + path("d.rvx") + "' '" + path("poly.rvx") + "' outline.outlineKind=1").status, 0);
+    const CliRun r = run("render --design '" + path("poly.rvx") + "' '" + path("out.png") + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(has(r.output, "poly.rvx: Установите форму!")) << r.output;
+    EXPECT_FALSE(fs::exists(path("out.png")));
+}
+
+}  // namespace
