@@ -2,6 +2,7 @@
 // its key names (and the controls that show it), nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -20,10 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each test works in a folder of its own: ctest runs them in parallel.
 class SetDump : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / "orvex-set-dump";
+    void SetUp() override {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = fs::temp_directory_path() / ("orvex-set-dump-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ASSERT_EQ(run("new '" + path("start.rvx") + "'", dir_).status, 0);
@@ -33,14 +37,14 @@ protected:
         pic.setPixel(4, 3, orvex::clBlack);
         orvex::raster::saveBmpFile(path("p.bmp"), pic, 24);
     }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
-    static std::string path(const std::string& name) { return (dir_ / name).string(); }
-    static JsonLeaves dump(const std::string& file) {
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    JsonLeaves dump(const std::string& file) const {
         const CliRun r = run("dump '" + path(file) + "'");
         EXPECT_EQ(r.status, 0) << r.output;
         return jsonLeaves(r.output);
     }
-    static inline fs::path dir_;
+    fs::path dir_;
 };
 
 // KEY=VALUE, the dump entry it must change (arrays from 0) and its new value,
@@ -58,7 +62,7 @@ class SetChangesOneEntry : public SetDump, public testing::WithParamInterface<Ed
 TEST_P(SetChangesOneEntry, AndNothingElse) {
     const EditCase& c = GetParam();
     const std::string out = std::string(c.name) + ".rvx";
-    const CliRun r = run("set '" + path("start.rvx") + "' '" + path(out) + "' '" + c.edit + "'");
+    const CliRun r = run("set start.rvx '" + out + "' '" + c.edit + "'", dir_);
     ASSERT_EQ(r.status, 0) << r.output;
     const JsonLeaves before = dump("start.rvx"), after = dump(out);
     ASSERT_TRUE(after.count(c.entry)) << c.entry;
@@ -83,7 +87,7 @@ const EditCase kEdits[] = {
     {"line2_colour_rgb", "ringLines.2.underlineColor=#FF8000", "ringLines.1.underlineColor", "33023", {}},
     {"line50_choice", "ringLines.50.linePlacement=2", "ringLines.49.linePlacement", "2", {}},
     {"line2_star", "ringLines.2.starKind=5", "ringLines.1.starKind", "5", {}},
-    {"line50_picture", "ringLines.50.underlinePicture=@" + (fs::temp_directory_path() / "orvex-set-dump/p.bmp").string(),
+    {"line50_picture", "ringLines.50.underlinePicture=@p.bmp",
      "ringLines.49.underlinePicture.inkPixels", "2",
      {"ringLines.49.underlinePicture.width", "ringLines.49.underlinePicture.height"}},
     // Center pictures: 1 is shown, 5 is switched to and back.
@@ -91,7 +95,7 @@ const EditCase kEdits[] = {
     {"picture5_number", "centerPictures.5.offsetX=2.5", "centerPictures.4.offsetX", "2.5", {}},
     {"picture5_integer", "centerPictures.5.widthPercent=-5", "centerPictures.4.widthPercent", "-5", {}},
     {"picture5_colour", "centerPictures.5.color=255", "centerPictures.4.color", "255", {}},
-    {"picture5_picture", "centerPictures.5.bitmap=@" + (fs::temp_directory_path() / "orvex-set-dump/p.bmp").string(),
+    {"picture5_picture", "centerPictures.5.bitmap=@p.bmp",
      "centerPictures.4.bitmap.inkPixels", "2", {"centerPictures.4.bitmap.width", "centerPictures.4.bitmap.height"}},
     // Border.
     {"border_number", "border.borderGap=0.75", "border.borderGap", "0.75", {"controls.texts.Edit3"}},
