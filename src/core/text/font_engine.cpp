@@ -223,7 +223,9 @@ struct FontEngine::Impl {
         char32_t code = ch;
         if (primary.face && FT_Get_Char_Index(primary.face->ft, code) == 0 && ch >= 0xF000 && ch <= 0xF0FF) {
             // A symbol-charset code: its picture in Unicode, or the byte itself.
-            code = symbolPicture(r.charset == 2 ? SymbolFont::Symbol : SymbolFont::None, ch);
+            SymbolFont sf = symbolFontOf(r.family);
+            if (sf == SymbolFont::None && r.charset == 2) sf = SymbolFont::Symbol;
+            code = symbolPicture(sf, ch);
             if (Resolved pinned = fromPictureFaces(code, r.bold, r.italic); pinned.face) return pinned;
         }
         Match use = primary;
