@@ -2,6 +2,7 @@
 // machine kept out of them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "golden.h"
+#include "golden_image.h"
 
 namespace orvex::golden {
 namespace {
@@ -24,6 +26,31 @@ TEST_P(GoldenRender, MatchesTheStoredPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenRender, ::testing::ValuesIn(allCases()),
                          [](const auto& info) { return testName(info.param); });
+
+// A changed render names how much changed and where, and leaves the new
+// render and the difference picture for a person to look at.
+TEST(GoldenCompare, ADifferenceIsCountedBoxedAndWrittenOut) {
+    unsetenv("ORVEX_UPDATE_GOLDEN");  // compares even while the pictures are being renewed
+    const fs::path dir = scratchFolder("compare");
+    raster::Bitmap stored(40, 30, raster::PixelFormat::Rgb32);
+    stored.setPixel(5, 5, clBlack);
+    writePalettedPng(dir / "expected.png", stored);
+    EXPECT_TRUE(matchesGolden("compare-same", dir / "expected.png", stored));
+
+    raster::Bitmap changed = stored;
+    changed.setPixel(5, 5, clWhite);
+    changed.setPixel(12, 20, clBlack);
+    changed.setPixel(30, 8, makeColor(0, 0, 200));
+    const ::testing::AssertionResult r = matchesGolden("compare-changed", dir / "expected.png", changed);
+    ASSERT_FALSE(r);
+    EXPECT_NE(std::string(r.message()).find("3 pixels differ, in x 5..30, y 5..20"), std::string::npos) << r.message();
+    const fs::path out = fs::path(ORVEX_GOLDEN_OUT);
+    EXPECT_TRUE(readPng(out / "compare-changed.png") == changed);
+    const raster::Bitmap diff = readPng(out / "compare-changed-diff.png");
+    EXPECT_EQ(diff.pixel(5, 5), makeColor(255, 0, 0));   // ink lost
+    EXPECT_EQ(diff.pixel(12, 20), makeColor(0, 0, 255));  // ink added
+    EXPECT_EQ(diff.pixel(0, 0), clWhite);
+}
 
 // ---- fonts the machine happens to have -----------------------------------
 
