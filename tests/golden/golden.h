@@ -1,8 +1,11 @@
 // Golden renders: each case is a folder under tests/golden/cases holding
 // design.txt (the edits `orvex-cli set` takes, one KEY=VALUE a line, applied
-// to the design a fresh window has) and expected.png (the seal bitmap it
-// renders to). A case renders in a fresh orvex-cli process with the tests'
-// own font configuration, so nothing of an earlier render carries over.
+// to the design a fresh window has; '#' starts a comment line) and
+// expected.png (the seal bitmap it renders to). A text with several fonts or
+// sizes is an RTF file beside it (upperText=@upper.rtf), loaded as the
+// window's editor loads a document. A case renders in a fresh orvex-cli
+// process with the tests' own font configuration, so nothing of an earlier
+// render carries over.
 //
 // scripts/update-goldens.sh rewrites the expected pictures deliberately.
 #pragma once
