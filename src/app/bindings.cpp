@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/error.h"
+#include "core/form/fields.h"
 
 namespace orvex::app {
 
@@ -103,8 +104,15 @@ UpDownButtons* Bindings::upDown(form::NumberId id, UpDownButtons* w) {
     return w;
 }
 
+std::pair<int, int> Bindings::rangeOf(form::NumberId id) {
+    const form::Field* f = form::fieldOf(id);
+    if (f && f->kind == form::FieldKind::Integer) return {int(f->notation.lo), int(f->notation.hi)};
+    return {0, 255};  // the ink sliders: a channel of the colour each
+}
+
 QSpinBox* Bindings::spin(form::NumberId id, QSpinBox* w) {
     w->setObjectName(form::name(id));
+    w->setRange(rangeOf(id).first, rangeOf(id).second);
     connect(w, &QSpinBox::valueChanged, this, [this, id](int v) { run([&] { state_.form.setNumber(id, v); }); });
     syncers_.push_back([this, id, w] {
         const QSignalBlocker block(w);
@@ -115,6 +123,7 @@ QSpinBox* Bindings::spin(form::NumberId id, QSpinBox* w) {
 
 QSlider* Bindings::slider(form::NumberId id, QSlider* w) {
     w->setObjectName(form::name(id));
+    w->setRange(rangeOf(id).first, rangeOf(id).second);
     connect(w, &QSlider::valueChanged, this, [this, id](int v) { run([&] { state_.form.setNumber(id, v); }); });
     syncers_.push_back([this, id, w] {
         const QSignalBlocker block(w);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/app_state.h"
@@ -50,8 +51,11 @@ public:
     QCheckBox* check(form::FlagId id, QCheckBox* widget);
     QToolButton* toggle(form::FlagId id, QToolButton* widget);     // shows the down state only
     UpDownButtons* upDown(form::NumberId id, UpDownButtons* widget);
+    // Spin edits and track bars take the range of their field's row.
     QSpinBox* spin(form::NumberId id, QSpinBox* widget);
     QSlider* slider(form::NumberId id, QSlider* widget);
+    // The range of the field a numeric control holds, from the field table.
+    static std::pair<int, int> rangeOf(form::NumberId id);
 
     // Widgets show the control states again.
     void sync();

@@ -17,15 +17,8 @@ std::vector<uint8_t> UnsavedGuard::bytesInView(io::Document d, const View& view)
     form::Form form(d.design, d.controls, locale_);
     // The panels show the chosen ring line and picture through the same
     // routines as the arrows beside them, which also set those arrows.
-    if (now.ringLine != view.ringLine) {
-        d.design.currentRingLine = static_cast<uint8_t>(view.ringLine);
-        d.controls.number(form::upDown(21)) = 51 - view.ringLine;
-        form.changel();
-    }
-    if (now.picture != view.picture) {
-        d.controls.number(form::upDown(32)) = 6 - view.picture;
-        form.showPicture(view.picture);
-    }
+    if (now.ringLine != view.ringLine) form.showRingLine(view.ringLine);
+    if (now.picture != view.picture) form.showCenterPicture(view.picture);
     d.design.activeRingEditor = static_cast<uint8_t>(view.ringEditor);
     d.controls.flag(form::FlagId::SpeedButton35) = view.preview;
     d.controls.flag(form::FlagId::SpeedButton17) = view.zoom;

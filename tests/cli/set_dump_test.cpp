@@ -1,6 +1,7 @@
 // set and dump through the real binary: each edit changes exactly the entry
 // its key names (and the controls that show it), nothing else.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,13 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test works in a folder of its own: ctest runs them in parallel.
+// Each test works in a folder of its own: ctest runs them in parallel, and
+// other checkouts on the machine may run them at the same time.
 class SetDump : public testing::Test {
 protected:
     void SetUp() override {
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        dir_ = fs::temp_directory_path() / ("orvex-set-dump-" + name);
+        dir_ = fs::temp_directory_path() / ("orvex-set-dump-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ASSERT_EQ(run("new '" + path("start.rvx") + "'", dir_).status, 0);

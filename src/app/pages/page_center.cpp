@@ -232,7 +232,6 @@ void CenterPage::buildPicture() {
 
     QLabel* brightness = label("Яркость", x1, 92, w1);
     auto* track = bindings_.slider(NumberId::TrackBar1, new QSlider(Qt::Horizontal, this));
-    track->setRange(0, 254);
     track->setGeometry(x1, 108, w1, 22);
 
     auto* autoSize = bindings_.check(form::checkBox(13), new QCheckBox("Авторазмер", this));

@@ -229,9 +229,7 @@ QWidget* OutlinePage::buildOutlineGroup() {
 
     auto* sizeLabel = label(bottom, "sizeLabel", "Размер формы в мм");
     sizeLabel->setGeometry(2, 1, 110, kRowHeight);
-    auto* size = new QSpinBox(bottom);
-    size->setRange(1, 200);
-    bindings_.spin(NumberId::SpinEdit1, size);
+    auto* size = bindings_.spin(NumberId::SpinEdit1, new QSpinBox(bottom));
     size->setGeometry(112, 1, 50, kRowHeight);
     sizeLabel->setBuddy(size);
     return group;
@@ -356,7 +354,8 @@ void OutlinePage::refresh() {
             const int n = std::clamp(o.segmentCount, 0, model::kMaxSegments);
             spinedit2_->setRange(n == 0 ? 0 : 1, n);
         } else {
-            spinedit2_->setRange(3, 100);
+            const auto [lo, hi] = Bindings::rangeOf(NumberId::spinedit2);  // the corners
+            spinedit2_->setRange(lo, hi);
         }
         spinedit2_->setValue(c.number(NumberId::spinedit2));
     }

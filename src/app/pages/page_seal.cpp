@@ -388,7 +388,6 @@ void SealPage::buildEditing(QGroupBox* box) {
         label(box, captions[i], x, colourTop, 20, 14, Qt::AlignHCenter | Qt::AlignVCenter);
         auto* s = bindings_.slider(static_cast<NumberId>(static_cast<int>(NumberId::TrackBar2) + i),
                                    new QSlider(Qt::Vertical, box));
-        s->setRange(0, 255);
         s->setPageStep(16);
         s->setGeometry(x, colourTop + 15, 20, 70);
         connect(s, &QSlider::valueChanged, this, [this] { showInkStatus(); });

@@ -274,6 +274,19 @@ bool isIndex(const std::string& s) {
 
 }  // namespace
 
+double numberIn(const FieldRef& ref) {
+    if (auto p = std::get_if<double*>(&ref)) return **p;
+    if (auto p = std::get_if<int32_t*>(&ref)) return **p;
+    if (auto p = std::get_if<uint8_t*>(&ref)) return **p;
+    return 0;
+}
+
+void storeNumber(const FieldRef& ref, double v) {
+    if (auto p = std::get_if<double*>(&ref)) **p = v;
+    else if (auto p = std::get_if<int32_t*>(&ref)) **p = static_cast<int32_t>(v);
+    else if (auto p = std::get_if<uint8_t*>(&ref)) **p = static_cast<uint8_t>(v);
+}
+
 std::string Notation::format(double v, const NumberLocale& locale) const {
     if (decimal) return formatGeneral(v, locale.decimal);
     const int64_t n = std::llround(v);
@@ -298,19 +311,17 @@ bool Notation::parse(std::string_view text, const NumberLocale& locale, double& 
 }
 
 TextState Notation::classify(std::string_view text, const NumberLocale& locale) const {
-    double v;
-    if (parse(text, locale, v)) return TextState::Valid;
-    // A prefix of a number: nothing, a sign, a trailing separator or exponent mark.
+    // A prefix of a number that typing may complete: nothing, a sign, or a
+    // number that ends in its separator or an open exponent.
     std::string probe(text);
     if (probe.empty() || probe == "-" || probe == "+") return TextState::Intermediate;
+    double v;
     if (decimal) {
         const char last = probe.back();
-        if (last == locale.decimal || last == 'e' || last == 'E' || last == '-' || last == '+') {
-            probe += '0';
-            if (parse(probe, locale, v)) return TextState::Intermediate;
-        }
+        if (last == locale.decimal || last == 'e' || last == 'E' || last == '-' || last == '+')
+            if (parse(probe + '0', locale, v)) return TextState::Intermediate;
     }
-    return TextState::Invalid;
+    return parse(text, locale, v) ? TextState::Valid : TextState::Invalid;
 }
 
 int Field::count() const {

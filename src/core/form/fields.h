@@ -95,6 +95,11 @@ enum class Refill : uint8_t { ViaText, ViaUpDown, Quiet };
 using FieldRef = std::variant<double*, int32_t*, uint8_t*, raster::Bitmap*, text::StyledText*, model::TOutline*>;
 using Accessor = FieldRef (*)(model::TSealDesign&, int index);
 
+// A numeric field's value as a double, and back; other kinds read as 0 and
+// take nothing.
+double numberIn(const FieldRef& ref);
+void storeNumber(const FieldRef& ref, double v);
+
 struct Field {
     const char* key;  // the dump path; "*" stands for the 1-based index
     FieldKind kind;

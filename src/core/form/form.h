@@ -170,6 +170,7 @@ private:
     void rubberBand(double x, double y);
     void polylineClick(bool rightButton, double x, double y);
     void fixOutline();
+    void showSegment(int k);
     void setTextQuiet(TextId id, const std::string& text) { controls_.text(id) = text; }
     void stepField(TextId field, bool up, bool nonNegative);
 
