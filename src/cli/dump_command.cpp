@@ -1,6 +1,7 @@
 // orvex-cli dump: the whole design as JSON on stdout.
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 #include "cli/args.h"
 #include "cli/commands.h"
@@ -69,6 +70,20 @@ void fieldValue(JsonWriter& j, const form::Field& f, const model::TSealDesign& d
     j.endArray();
 }
 
+// One kind of stored control, by control name. UpDown1 is not stored.
+template <typename Id, typename Get>
+void controlItems(JsonWriter& j, const char* kind, int count, Get get) {
+    j.key(kind);
+    j.beginObject();
+    for (int i = 0; i < count; ++i) {
+        const auto id = static_cast<Id>(i);
+        if constexpr (std::is_same_v<Id, form::NumberId>)
+            if (id == form::NumberId::UpDown1) continue;
+        j.field(form::name(id), get(id));
+    }
+    j.endObject();
+}
+
 std::string_view part(std::string_view key, int n) {
     for (; n > 0; --n) key.remove_prefix(key.find('.') + 1);
     return key.substr(0, key.find('.'));
@@ -111,28 +126,10 @@ std::string designJson(const io::Document& doc) {
 
     j.key("controls");
     j.beginObject();
-    j.key("texts");
-    j.beginObject();
-    for (int i = 0; i < form::kTextCount; ++i) {
-        const auto id = static_cast<form::TextId>(i);
-        j.field(form::name(id), doc.controls.text(id));
-    }
-    j.endObject();
-    j.key("flags");
-    j.beginObject();
-    for (int i = 0; i < form::kFlagCount; ++i) {
-        const auto id = static_cast<form::FlagId>(i);
-        j.field(form::name(id), doc.controls.flag(id));
-    }
-    j.endObject();
-    j.key("numbers");
-    j.beginObject();
-    for (int i = 0; i < form::kNumberCount; ++i) {
-        const auto id = static_cast<form::NumberId>(i);
-        if (id == form::NumberId::UpDown1) continue;  // not stored
-        j.field(form::name(id), doc.controls.number(id));
-    }
-    j.endObject();
+    const form::ControlState& c = doc.controls;
+    controlItems<form::TextId>(j, "texts", form::kTextCount, [&](auto id) { return c.text(id); });
+    controlItems<form::FlagId>(j, "flags", form::kFlagCount, [&](auto id) { return c.flag(id); });
+    controlItems<form::NumberId>(j, "numbers", form::kNumberCount, [&](auto id) { return c.number(id); });
     j.endObject();
 
     j.endObject();
