@@ -10,6 +10,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
+#include "core/form/fields.h"
 #include "core/io/picture_export.h"
 #include "core/raster/bmp_codec.h"
 #include "core/retouch/seal_editor.h"
@@ -22,6 +23,17 @@ namespace {
 // so far that a pulled line end would leave int range.
 constexpr int kMaxTarget = 1000000;
 
+// The range of a retouch setting: the same as its field in the window.
+struct Range {
+    int lo, hi;
+    std::string text() const { return std::to_string(lo) + " to " + std::to_string(hi); }
+    int read(ArgReader& in, const std::string& option) const { return in.intValue(option, lo, hi); }
+};
+Range rangeOf(const char* key) {
+    const form::Notation& n = form::findField(key).field->notation;
+    return {static_cast<int>(n.lo), static_cast<int>(n.hi)};
+}
+
 enum class OpKind { Rotate, Negative, Mirror, Blur, Inaccuracy, Auto, Fill };
 enum class OpArgs { None, Angle, Pixel };
 
@@ -33,7 +45,7 @@ struct OpInfo {
     const char* help;
 };
 constexpr OpInfo kOperations[] = {
-    {"rotate", OpKind::Rotate, OpArgs::Angle, "rotate:A      turn by A whole degrees (-360..360), \"Угол поворота\""},
+    {"rotate", OpKind::Rotate, OpArgs::Angle, "rotate:A      turn by A whole degrees, \"Угол поворота\""},
     {"negative", OpKind::Negative, OpArgs::None, "negative      swap ink and paper"},
     {"mirror", OpKind::Mirror, OpArgs::None, "mirror        mirror left to right"},
     {"blur", OpKind::Blur, OpArgs::Pixel, "blur:X,Y      a full run of --lines blur lines toward pixel X,Y"},
@@ -63,8 +75,9 @@ Operation parseOperation(const std::string& word) {
                 return {op.kind};
             case OpArgs::Angle: {
                 int64_t angle = 0;
-                if (!hasArg || !parseDecimal(arg, -360, 360, angle))
-                    throw bad("takes an angle in whole degrees from -360 to 360");
+                const Range r = rangeOf("retouch.rotationAngle");
+                if (!hasArg || !parseDecimal(arg, r.lo, r.hi, angle))
+                    throw bad("takes an angle in whole degrees from " + r.text());
                 return {op.kind, static_cast<int>(angle)};
             }
             case OpArgs::Pixel: {
@@ -107,12 +120,13 @@ std::string retouchHelp() {
         "(.bmp, .png or .jpg by its extension).\n"
         "Options (whole numbers are decimal):\n"
         "  --seed S        state of the retouching generator, 0..4294967295 (default: the clock)\n"
-        "  --lines n       \"Кол-во линий\" of a full run, 1..10000 (default 1000)\n"
-        "  --tolerance T   \"Допуск\", 1..20 (default 3)\n"
+        "  --lines n       \"Кол-во линий\" of a full run, " + rangeOf("retouch.lineCount").text() + " (default 1000)\n"
+        "  --tolerance T   \"Допуск\", " + rangeOf("retouch.tolerance").text() + " (default 3)\n"
         "  --ink RRGGBB    ink colour of fill, hexadecimal red-green-blue as in HTML,\n"
         "                  '#' allowed (default 000000)\n"
         "Operations:\n";
     for (const OpInfo& op : kOperations) h += std::string("  ") + op.help + "\n";
+    h += "  (A from " + rangeOf("retouch.rotationAngle").text() + "; X,Y may lie outside the picture)\n";
     return h;
 }
 
@@ -128,8 +142,8 @@ int runRetouch(const std::vector<std::string>& args) {
         if (a == "--seed") {
             seed = parseSeed(a, in.value(a));
             seeded = true;
-        } else if (a == "--lines") design.retouch.lineCount = in.intValue(a, 1, 10000);
-        else if (a == "--tolerance") design.retouch.tolerance = in.intValue(a, 1, 20);
+        } else if (a == "--lines") design.retouch.lineCount = rangeOf("retouch.lineCount").read(in, a);
+        else if (a == "--tolerance") design.retouch.tolerance = rangeOf("retouch.tolerance").read(in, a);
         else if (a == "--ink") design.inkColor = parseInk(a, in.value(a));
         else if (isOption(a)) throw UsageError("unknown option " + a);
         else if (input.empty()) input = a;

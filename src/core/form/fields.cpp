@@ -26,6 +26,12 @@ FieldRef underlinePicture(TSealDesign& d, int k) { return &d.underlinePictures[k
 
 constexpr Notation decimal(double lo = -1e308, double hi = 1e308) { return {true, false, lo, hi}; }
 constexpr Notation whole(double lo = -2147483648.0, double hi = 2147483647.0) { return {false, false, lo, hi}; }
+// The seal bitmap tab's fields hold what their up-downs can: the handlers
+// clamp typed values into the up-down's range.
+Notation upDownRange(int k) {
+    const UpDownInfo& u = upDownInfo(upDown(k));
+    return {false, u.thousands, double(u.min), double(u.max)};
+}
 constexpr Notation kFlag = whole(0, 1);
 constexpr Notation kColour = whole(0, 0xFFFFFF);
 constexpr Notation kNone{};
@@ -198,17 +204,17 @@ std::vector<Field> makeTable() {
                Hook::RetouchMode),
 
         // The seal bitmap tab.
-        integer("retouch.resolution", S::Retouch, edit(13), whole(250, 2800), retouch<&TRetouchSettings::resolution>)
+        integer("retouch.resolution", S::Retouch, edit(13), upDownRange(22), retouch<&TRetouchSettings::resolution>)
             .silent()
             .shownAt(upDown(22)),
-        integer("retouch.rotationAngle", S::Retouch, edit(14), whole(-360, 360),
+        integer("retouch.rotationAngle", S::Retouch, edit(14), upDownRange(39),
                 retouch<&TRetouchSettings::rotationAngle>)
             .silent()
             .shownAt(upDown(39)),
-        integer("retouch.lineCount", S::Retouch, edit(17), {false, true, 1, 10000},
+        integer("retouch.lineCount", S::Retouch, edit(17), upDownRange(40),
                 retouch<&TRetouchSettings::lineCount>)
             .silent(),
-        integer("retouch.tolerance", S::Retouch, edit(18), whole(1, 20), retouch<&TRetouchSettings::tolerance>)
+        integer("retouch.tolerance", S::Retouch, edit(18), upDownRange(41), retouch<&TRetouchSettings::tolerance>)
             .silent(),
 
         // The sheet: it places the seal on paper and does not change it.

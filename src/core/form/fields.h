@@ -43,6 +43,11 @@ struct Control {
     bool operator==(const Control&) const = default;
 };
 
+// The line and picture up-downs count the other way: position p shows record
+// count + 1 - p, and record k stands at position count + 1 - k.
+constexpr int ringLineSwitch(int v) { return model::kRingLineCount + 1 - v; }
+constexpr int pictureSwitch(int v) { return model::kCenterPictureCount + 1 - v; }
+
 // How a text reads while it is being typed into a field.
 enum class TextState : uint8_t { Intermediate, Valid, Invalid };
 

@@ -144,8 +144,8 @@ void Form::showField(ControlState& c, const Field& f, const model::TSealDesign& 
             c.flag(speedButton(28)) = v != 0;
             c.flag(speedButton(29)) = v == 0;
             return;
-        case Hook::CurrentRingLine: c.number(upDown(21)) = 51 - static_cast<int>(v); return;
-        case Hook::CurrentPicture: c.number(upDown(32)) = 6 - static_cast<int>(v); return;
+        case Hook::CurrentRingLine: c.number(upDown(21)) = ringLineSwitch(static_cast<int>(v)); return;
+        case Hook::CurrentPicture: c.number(upDown(32)) = pictureSwitch(static_cast<int>(v)); return;
         default: break;
     }
     if (f.kind == FieldKind::Segments) return;
@@ -300,13 +300,13 @@ std::string Form::rangeText(const Field& f) {
 }
 
 void Form::showRingLine(int k) {
-    controls_.number(upDown(21)) = 51 - k;
+    controls_.number(upDown(21)) = ringLineSwitch(k);
     design_.currentRingLine = static_cast<uint8_t>(k);
     changel();
 }
 
 void Form::showCenterPicture(int k) {
-    controls_.number(upDown(32)) = 6 - k;
+    controls_.number(upDown(32)) = pictureSwitch(k);
     showPicture(k);
 }
 
@@ -506,14 +506,11 @@ void Form::upDownClick(NumberId id, bool up) {
             controls_.text(labeledEdit(8)) = starSampleText(position);
             showr();
             return;
-        case 21:
-            design_.currentRingLine = static_cast<uint8_t>(51 - position);
-            changel();
-            return;
+        case 21: showRingLine(ringLineSwitch(position)); return;
         case 22:
             setText(edit(13), std::to_string(position));
             return;
-        case 32: showPicture(6 - position); return;
+        case 32: showCenterPicture(pictureSwitch(position)); return;
         case 39: setText(edit(14), std::to_string(position)); return;
         default: return;
     }
