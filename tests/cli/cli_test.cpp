@@ -1,5 +1,6 @@
 // The command-line contract, tried through the real binary.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cli_run.h"
 
@@ -20,8 +21,10 @@ namespace fs = std::filesystem;
 class Cli : public testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps apart the folders of other checkouts running the same tests.
         dir_ = fs::temp_directory_path() /
-               (std::string("orvex-cli-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("orvex-cli-") + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -1,5 +1,6 @@
 // orvex-cli retouch, tried through the real binary.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cli_run.h"
 
@@ -25,8 +26,10 @@ std::vector<uint8_t> bytesOf(const std::string& path) { return orvex::readFile(p
 class Retouch : public testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps apart the folders of other checkouts running the same tests.
         dir_ = fs::temp_directory_path() /
-               (std::string("orvex-retouch-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("orvex-retouch-") + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         // A small seal: a black ring and a dot right of the centre, 16 bits.
