@@ -9,6 +9,7 @@ packages=(
   libgl-dev
   libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev
+  libpotrace-dev libcairo2-dev libtiff-dev librsvg2-bin poppler-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-symbola
   fonts-urw-base35

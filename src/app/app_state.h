@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/save_picture_dialog.h"
 #include "core/form/form.h"
 #include "core/io/parameters.h"
 #include "core/io/temp_folder.h"
@@ -38,6 +39,7 @@ struct AppState {
     std::function<void(const std::string&)> setStatus;
     std::function<void()> print;  // the print command
     bool exMethod = false;        // "EX-метод": place the seal from the printable area's edge
+    PictureSaveOptions pictureOptions;  // the save dialog's maker panel, kept between saves
 };
 
 }  // namespace orvex::app

@@ -26,9 +26,10 @@
 #include "app/design_drop.h"
 #include "app/pages/page.h"
 #include "app/preview_window.h"
+#include "app/save_picture_dialog.h"
 #include "core/base/error.h"
 #include "core/geometry/outline.h"
-#include "core/io/picture_export.h"
+#include "core/io/seal_picture.h"
 #include "core/text/font_engine.h"
 
 namespace orvex::app {
@@ -236,9 +237,14 @@ bool MainWindow::askSaveParameters() {
 }
 
 void MainWindow::askSaveSealPicture() {
-    if (!state_->seal.checkm()) return;
-    const QString name = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                      "Bitmap 16 bit (*.bmp);;JPEG (*.jpg);;PNG (*.png)");
+    AppState& s = *state_;
+    if (!s.seal.checkm()) return;
+    const double sizeMm = s.doc.design.outline.formSizeMm;
+    SavePictureDialog dialog(this, s.pictureOptions,
+                             static_cast<int>(io::kMaxExportSize * 25.4 / sizeMm));
+    if (dialog.exec() != QDialog::Accepted) return;
+    s.pictureOptions = dialog.options();
+    const QString name = dialog.chosenFile();
     if (!name.isEmpty()) saveSealPicture(name);
 }
 
@@ -383,11 +389,20 @@ bool MainWindow::saveParameters(const QString& fileName) {
 }
 
 void MainWindow::saveSealPicture(const QString& fileName) {
+    AppState& s = *state_;
     std::string name = ustr(fileName);
     if (io::pictureKindOf(name) == io::PictureKind::Unknown) name += ".bmp";
+    // The seal as it is, retouching included; its N pixels span the design's form size.
+    const model::TSealDesign& d = s.doc.design;
+    io::SealPicture picture{s.seal.bitmap(), static_cast<double>(d.outline.formSizeMm), d.inkColor,
+                            s.pictureOptions.maker};
+    picture.redrawDpi = s.pictureOptions.dpi;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        io::savePicture(name, state_->seal.bitmap());
+        io::saveSealPicture(name, picture);
+        QApplication::restoreOverrideCursor();
     } catch (const Error& e) {
+        QApplication::restoreOverrideCursor();
         errorMessage(qstr(e.what()));
     }
 }
@@ -408,8 +423,9 @@ void MainWindow::printSeal() {
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const double offsetX = s.exMethod ? 0 : paper.left() - page.left();
     const double offsetY = s.exMethod ? 0 : paper.top() - page.top();
-    const double side = d.outline.formSizeMm * dpmm;
-    const double cx = offsetX + d.sheet.placementXCm * 10 * dpmm, cy = offsetY + d.sheet.placementYCm * 10 * dpmm;
+    const io::SheetPlacement at = io::sheetPlacementOf(d);
+    const double side = at.sealSideMm * dpmm;
+    const double cx = offsetX + at.centreXMm * dpmm, cy = offsetY + at.centreYMm * dpmm;
     painter.drawImage(QRectF(cx - side / 2, cy - side / 2, side, side), toImage(s.seal.bitmap()));
 }
 

@@ -49,6 +49,8 @@ public:
     void newDesign();
     bool openParameters(const QString& fileName);
     bool saveParameters(const QString& fileName);
+    // Writes the seal bitmap by the name's extension (.bmp when it has none
+    // of the table's) with the save dialog's maker options.
     void saveSealPicture(const QString& fileName);
     // The design differs from the last file opened or saved (the caption
     // then starts with "*").

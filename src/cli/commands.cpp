@@ -12,6 +12,8 @@ std::string newHelp();
 std::string dumpHelp();
 std::string setHelp();
 std::string retouchHelp();
+int runSheet(const std::vector<std::string>& args);
+std::string sheetHelp();
 
 const std::vector<Command>& commandTable() {
     static const std::vector<Command> table = {
@@ -20,6 +22,7 @@ const std::vector<Command>& commandTable() {
         {"set", runSet, setHelp},
         {"render", runRender, renderHelp},
         {"retouch", runRetouch, retouchHelp},
+        {"sheet", runSheet, sheetHelp},
     };
     return table;
 }

@@ -1,70 +1,79 @@
 // orvex-cli render: renders a design the way "Создать" does and writes the
-// picture by its extension.
-#include <cstdio>
+// picture by its extension, at the seal's true size: rasters record their
+// resolution (or are rendered at a chosen dpi), vector files are traced from
+// a render fine enough for the smallest text.
 #include <string>
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/terminal_progress.h"
+#include "cli/export_options.h"
 #include "core/geometry/outline.h"
-#include "core/io/picture_export.h"
-#include "core/io/startup_picture.h"
-#include "core/render/renderer.h"
+#include "core/io/seal_picture.h"
 
 namespace orvex::cli {
 
-namespace {
-
-constexpr int kMaxRenderSize = 10000;
-
-}  // namespace
-
 std::string renderHelp() {
-    return "usage: orvex-cli render [--design IN.rvx] [--size N] [--preview] [--transparent] OUT\n"
+    return std::string() +
+           "usage: orvex-cli render [--design IN.rvx] [--size N | --dpi D] [--preview] [--transparent]\n"
+           "                        " + kExportUsage + "\n"
+           "                        " + kTraceUsage + " OUT\n"
            "\n"
            "Renders a design as \"Создать\" does and writes OUT by its extension: .bmp\n"
-           "(16 bits per pixel, 5-5-5), .png or .jpg. A design whose outline is not\n"
+           "(16 bits per pixel, 5-5-5), .png, .jpg, .tif (1 bit), or the vector formats\n"
+           ".svg, .pdf and .eps, at the seal's true size. A design whose outline is not\n"
            "placed is refused with \"Установите форму!\" (exit 1).\n"
            "Options (whole numbers are decimal):\n"
            "  --design IN.rvx  the design (default: the start-up design)\n"
-           "  --size N         N x N pixels, 1..10000 (default 1000)\n"
+           "  --size N         N x N pixels, 1..10000 (default 1000); for a vector output the\n"
+           "                   render that is traced (default 70 px per mm, at least 2800)\n"
+           "  --dpi D          N from D dots per inch of the true size (rasters, up to 10000 px)\n"
            "  --preview        render in preview mode\n"
-           "  --transparent    transparent paper (.png only)\n";
+           "  --transparent    transparent paper (.png only)\n"
+           "\n" + kExportHelp;
 }
 
 int runRender(const std::vector<std::string>& args) {
     ArgReader in(args);
     std::string designPath, out;
-    int size = 1000;
+    int size = 0;
     bool previewMode = false, transparent = false;
+    ExportOptions options;
     while (in.more()) {
         const std::string a = in.next();
         if (a == "--design") designPath = in.value(a);
-        else if (a == "--size") size = in.intValue(a, 1, kMaxRenderSize);
+        else if (a == "--size") size = in.intValue(a, 1, io::kMaxExportSize);
         else if (a == "--preview") previewMode = true;
         else if (a == "--transparent") transparent = true;
+        else if (readExportOption(a, in, options)) continue;
         else if (isOption(a)) throw UsageError("unknown option " + a);
         else if (out.empty()) out = a;
         else throw UsageError("more than one output file: " + a);
     }
     if (out.empty()) throw UsageError("missing output file");
     const io::PictureKind kind = io::pictureKindOf(out);
-    if (kind == io::PictureKind::Unknown) throw UsageError("output must end in .bmp, .png or .jpg: " + out);
+    if (kind == io::PictureKind::Unknown)
+        throw UsageError("output must end in " + io::pictureExtensionList() + ": " + out);
     if (transparent && kind != io::PictureKind::Png) throw UsageError("--transparent needs a .png output");
+    checkExportOptions(options, kind, false);
+    if (size > 0 && options.dpi > 0) throw UsageError("--size and --dpi both set the size; give one");
 
     model::TSealDesign design = loadDesignOrStartup(designPath);
     // "Создать" refuses an outline that is not placed; so does the command line.
     if (!geometry::outlineReady(design.outline)) throw FileError(designPath, geometry::kOutlineNotReadyMessage);
-    TerminalProgress terminal;
-    render::Renderer renderer(design, terminal.ifTerminal());
-    // The seal bitmap is 16 bits per pixel; the preview window draws in 32.
-    raster::Bitmap target(size, size, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555);
-    renderer.preview(target, previewMode ? 0 : 1);
-    try {
-        io::savePicture(out, target, transparent);
-    } catch (const std::exception& e) {
-        throw FileError(out, e.what());
+    const double sizeMm = design.outline.formSizeMm;
+    if (options.dpi > 0) {
+        size = io::sizeForDpi(options.dpi, sizeMm);
+        if (size > io::kMaxExportSize)
+            throw UsageError("--dpi " + std::to_string(static_cast<long long>(options.dpi)) + " needs " +
+                             std::to_string(size) + " pixels for a " + std::to_string(design.outline.formSizeMm) +
+                             " mm seal; at most " + std::to_string(io::kMaxExportSize) + " can be rendered");
     }
+    if (size == 0) size = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : 1000;
+
+    const raster::Bitmap seal = renderDesign(design, size, previewMode);
+    io::SealPicture picture{seal, sizeMm, design.inkColor, options.maker, options.trace};
+    picture.transparentPaper = transparent;
+    writeSealPicture(out, picture);
     return kExitOk;
 }
 

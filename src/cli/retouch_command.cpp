@@ -1,6 +1,7 @@
 // orvex-cli retouch: loads a seal bitmap, applies the retouching tools in the
 // order given and writes the picture by its extension. The same seed gives the
-// same bytes, so a batch of aged seals can be reproduced.
+// same bytes, so a batch of aged seals can be reproduced. The seal's true size
+// comes from the density the BMP records (orvex writes it) or --form-size.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -9,9 +10,11 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/export_options.h"
 #include "cli/terminal_progress.h"
+#include "core/base/files.h"
 #include "core/form/fields.h"
-#include "core/io/picture_export.h"
+#include "core/io/seal_picture.h"
 #include "core/raster/bmp_codec.h"
 #include "core/retouch/seal_editor.h"
 
@@ -114,16 +117,24 @@ TColor parseInk(const std::string& option, const std::string& text) {
 
 std::string retouchHelp() {
     std::string h =
-        "usage: orvex-cli retouch IN.bmp OUT [--seed S] [--lines n] [--tolerance T] [--ink RRGGBB] OP...\n"
+        std::string("usage: orvex-cli retouch IN.bmp OUT [--seed S] [--lines n] [--tolerance T] [--ink RRGGBB]\n") +
+        "                        [--form-size MM] [--dpi D] " + kExportUsage + "\n" +
+        "                        " + kTraceUsage + " OP...\n" +
         "\n"
         "Loads a seal bitmap, applies the operations in the order given and writes OUT\n"
-        "(.bmp, .png or .jpg by its extension).\n"
+        "by its extension: .bmp, .png, .jpg, .tif (1 bit), .svg, .pdf or .eps. Without\n"
+        "operations the seal is only converted, for a .tif, a vector file or maker options.\n"
         "Options (whole numbers are decimal):\n"
         "  --seed S        state of the retouching generator, 0..4294967295 (default: the clock)\n"
         "  --lines n       \"Кол-во линий\" of a full run, " + rangeOf("retouch.lineCount").text() + " (default 1000)\n"
         "  --tolerance T   \"Допуск\", " + rangeOf("retouch.tolerance").text() + " (default 3)\n"
         "  --ink RRGGBB    ink colour of fill, hexadecimal red-green-blue as in HTML,\n"
-        "                  '#' allowed (default 000000)\n"
+        "                  '#' allowed (default 000000); also the ink of vector output\n"
+        "                  (default there: the colour most of the seal's ink is in)\n"
+        "  --form-size MM  millimetres the seal spans (default: the density the BMP\n"
+        "                  records, else 40 and rasters record no resolution)\n"
+        "  --dpi D         redraw the seal along its traced curves at D dots per inch\n"
+        "\n" + std::string(kExportHelp) +
         "Operations:\n";
     for (const OpInfo& op : kOperations) h += std::string("  ") + op.help + "\n";
     h += "  (A from " + rangeOf("retouch.rotationAngle").text() + "; X,Y may lie outside the picture)\n";
@@ -137,6 +148,9 @@ int runRetouch(const std::vector<std::string>& args) {
     bool seeded = false;
     uint32_t seed = 0;
     model::TSealDesign design;
+    bool inkGiven = false;
+    double sizeMm = 0;
+    ExportOptions options;
     while (in.more()) {
         const std::string a = in.next();
         if (a == "--seed") {
@@ -144,7 +158,11 @@ int runRetouch(const std::vector<std::string>& args) {
             seeded = true;
         } else if (a == "--lines") design.retouch.lineCount = rangeOf("retouch.lineCount").read(in, a);
         else if (a == "--tolerance") design.retouch.tolerance = rangeOf("retouch.tolerance").read(in, a);
-        else if (a == "--ink") design.inkColor = parseInk(a, in.value(a));
+        else if (a == "--ink") {
+            design.inkColor = parseInk(a, in.value(a));
+            inkGiven = true;
+        } else if (a == "--form-size") sizeMm = in.intValue(a, 1, 1000);
+        else if (readExportOption(a, in, options)) continue;
         else if (isOption(a)) throw UsageError("unknown option " + a);
         else if (input.empty()) input = a;
         else if (output.empty()) output = a;
@@ -152,16 +170,25 @@ int runRetouch(const std::vector<std::string>& args) {
     }
     if (input.empty()) throw UsageError("missing input file");
     if (output.empty()) throw UsageError("missing output file");
-    if (io::pictureKindOf(output) == io::PictureKind::Unknown)
-        throw UsageError("output must end in .bmp, .png or .jpg: " + output);
-    if (ops.empty()) throw UsageError("no operation given");
+    const io::PictureKind kind = io::pictureKindOf(output);
+    if (kind == io::PictureKind::Unknown)
+        throw UsageError("output must end in " + io::pictureExtensionList() + ": " + output);
+    checkExportOptions(options, kind, options.dpi > 0);
+    // Without operations the seal is only being handed to its maker.
+    const bool forMaker = options.makerGiven || options.dpi > 0 || io::isVectorPicture(kind) || kind == io::PictureKind::Tiff;
+    if (ops.empty() && !forMaker) throw UsageError("no operation given");
 
     raster::Bitmap picture;
     try {
-        picture = raster::loadBmpFile(input);
+        const std::vector<uint8_t> bytes = readFile(input, raster::kMaxBmpFileBytes);
+        picture = raster::decodeBmp(bytes);
+        const int32_t ppm = raster::bmpPixelsPerMetre(bytes.data(), bytes.size());
+        if (sizeMm == 0 && ppm > 0) sizeMm = std::min(picture.width(), picture.height()) * 1000.0 / ppm;
     } catch (const std::exception& e) {
         throw FileError(input, e.what());
     }
+    const bool sizeKnown = sizeMm > 0;
+    if (!sizeKnown) sizeMm = design.outline.formSizeMm;
     if (picture.empty()) throw FileError(input, "the picture has no pixels");
 
     retouch::Random random(seeded ? seed : retouch::Random::clockSeed());
@@ -185,11 +212,11 @@ int runRetouch(const std::vector<std::string>& args) {
         }
     }
 
-    try {
-        io::savePicture(output, editor.bitmap());
-    } catch (const std::exception& e) {
-        throw FileError(output, e.what());
-    }
+    const TColor ink = inkGiven ? design.inkColor : io::dominantInk(editor.bitmap(), options.maker.inkThreshold);
+    if (options.dpi > 0 && io::sizeForDpi(options.dpi, sizeMm) > io::kMaxExportSize)
+        throw UsageError("--dpi needs " + std::to_string(io::sizeForDpi(options.dpi, sizeMm)) +
+                         " pixels for this seal; at most " + std::to_string(io::kMaxExportSize));
+    writeSealPicture(output, {editor.bitmap(), sizeMm, ink, options.maker, options.trace, sizeKnown, options.dpi});
     return kExitOk;
 }
 

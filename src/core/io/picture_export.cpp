@@ -1,7 +1,6 @@
 #include "core/io/picture_export.h"
 
 #include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +12,6 @@
 #include "core/raster/bmp_codec.h"
 
 namespace orvex::io {
-
-PictureKind pictureKindOf(const std::string& path) {
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos) return PictureKind::Unknown;
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == "bmp") return PictureKind::Bmp16;
-    if (ext == "png") return PictureKind::Png;
-    if (ext == "jpg" || ext == "jpeg") return PictureKind::Jpeg;
-    return PictureKind::Unknown;
-}
 
 namespace {
 
@@ -51,7 +39,7 @@ void pngWrite(png_structp png, png_bytep data, png_size_t length) {
 void pngFlush(png_structp) {}
 
 // Returns false when libpng reported an error.
-bool writePng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, bool alpha,
+bool writePng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, bool alpha, double dpi,
               std::vector<png_bytep>& rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -68,6 +56,10 @@ bool writePng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int h
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (dpi > 0) {
+        const auto ppm = static_cast<png_uint_32>(pixelsPerMetre(dpi));
+        png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
+    }
     const size_t stride = static_cast<size_t>(width) * (alpha ? 4 : 3);
     for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = const_cast<uint8_t*>(pixels) + y * stride;
     png_set_rows(png, info, rows.data());
@@ -83,7 +75,7 @@ struct JpegError {
 void jpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 
 bool writeJpeg(unsigned char** buffer, unsigned long* size, const uint8_t* pixels, int width, int height,
-               int quality) {
+               int quality, double dpi) {
     jpeg_compress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.base);
@@ -100,6 +92,13 @@ bool writeJpeg(unsigned char** buffer, unsigned long* size, const uint8_t* pixel
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (dpi > 0) {
+        // JFIF holds whole dots per inch up to 65535.
+        const auto density = static_cast<UINT16>(std::clamp(dpi + 0.5, 1.0, 65535.0));
+        cinfo.density_unit = 1;
+        cinfo.X_density = density;
+        cinfo.Y_density = density;
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<uint8_t*>(pixels) + static_cast<size_t>(cinfo.next_scanline) * width * 3;
@@ -112,24 +111,24 @@ bool writeJpeg(unsigned char** buffer, unsigned long* size, const uint8_t* pixel
 
 }  // namespace
 
-std::vector<uint8_t> encodePng(const raster::Bitmap& bitmap, bool transparentPaper) {
+std::vector<uint8_t> encodePng(const raster::Bitmap& bitmap, bool transparentPaper, double dpi) {
     if (bitmap.empty()) throw Error("Cannot write an empty picture");
     const std::vector<uint8_t> pixels = interleave(bitmap, transparentPaper);
     std::vector<png_bytep> rows(static_cast<size_t>(bitmap.height()));
     std::vector<uint8_t> out;
     out.reserve(pixels.size() / 8);
-    if (!writePng(out, pixels.data(), bitmap.width(), bitmap.height(), transparentPaper, rows))
+    if (!writePng(out, pixels.data(), bitmap.width(), bitmap.height(), transparentPaper, dpi, rows))
         throw Error("PNG encoding failed");
     return out;
 }
 
-std::vector<uint8_t> encodeJpeg(const raster::Bitmap& bitmap, int quality) {
+std::vector<uint8_t> encodeJpeg(const raster::Bitmap& bitmap, int quality, double dpi) {
     if (bitmap.empty()) throw Error("Cannot write an empty picture");
     const std::vector<uint8_t> pixels = interleave(bitmap, false);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     const bool ok = writeJpeg(&buffer, &size, pixels.data(), bitmap.width(), bitmap.height(),
-                              std::clamp(quality, 1, 100));
+                              std::clamp(quality, 1, 100), dpi);
     std::vector<uint8_t> out;
     if (ok && buffer) out.assign(buffer, buffer + size);
     std::free(buffer);
@@ -142,7 +141,7 @@ void savePicture(const std::string& path, const raster::Bitmap& bitmap, bool tra
         case PictureKind::Bmp16: writeFileAtomically(path, raster::encodeBmp(bitmap, 16)); return;
         case PictureKind::Png: writeFileAtomically(path, encodePng(bitmap, transparentPaper)); return;
         case PictureKind::Jpeg: writeFileAtomically(path, encodeJpeg(bitmap, jpegQuality)); return;
-        case PictureKind::Unknown: break;
+        default: break;
     }
     throw Error("Unknown picture type: " + path);
 }

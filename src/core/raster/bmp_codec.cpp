@@ -414,7 +414,7 @@ Bitmap decodeBmp(const uint8_t* data, size_t size) {
     return decodeUncompressed(bytes, file.pixelOffset, info, palette);
 }
 
-std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel) {
+std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre) {
     const int bits = bitsPerPixel;
     if (bits != 1 && bits != 16 && bits != 24)
         throw Error("Bitmaps cannot be saved with " + std::to_string(bits) + " bits per pixel; use 1, 16 or 24");
@@ -441,11 +441,22 @@ std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel) {
     put16(p + 28, static_cast<uint32_t>(bits));
     put32(p + 30, kRgb);
     put32(p + 34, static_cast<uint32_t>(imageBytes));
-    // Densities, colours used and colours important stay 0, as Windows leaves them.
+    put32(p + 38, static_cast<uint32_t>(std::max(pixelsPerMetre, 0)));
+    put32(p + 42, static_cast<uint32_t>(std::max(pixelsPerMetre, 0)));
+    // Colours used and colours important stay 0, as Windows leaves them.
     if (bits == 1) put32(p + 58, 0x00FFFFFF);  // entry 0 black, entry 1 white
     for (int y = 0; y < height; ++y)
         encodeRow(bitmap, y, bits, p + pixelOffset + stride * uint64_t(height - 1 - y));
     return out;
+}
+
+int32_t bmpPixelsPerMetre(const uint8_t* data, size_t size) {
+    // File header, then a Windows info header of at least 40 bytes with the density at 24.
+    const Bytes bytes(data, size);
+    if (!bytes.has(0, kFileHeaderBytes + kInfoHeaderBytes) || bytes.u32(kFileHeaderBytes) < kInfoHeaderBytes)
+        return 0;
+    const uint32_t ppm = bytes.u32(kFileHeaderBytes + 24);
+    return ppm > 0x7FFFFFFFu ? 0 : static_cast<int32_t>(ppm);
 }
 
 Bitmap loadBmpFile(const std::string& path) {

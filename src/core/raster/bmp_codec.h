@@ -35,8 +35,13 @@ inline Bitmap decodeBmp(const std::vector<uint8_t>& bytes) { return decodeBmp(by
 //   1  - two-entry table (0 black, 1 white); white pixels are 1, all others 0;
 //   16 - 5-5-5 words with no masks (Rgb555 bitmaps are copied word for word);
 //   24 - blue, green, red bytes.
+// pixelsPerMetre goes into both density fields (0: unknown, as Windows leaves it).
 // Throws orvex::Error for other depths and for an empty bitmap.
-std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel);
+std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre = 0);
+
+// The horizontal density a BMP file records, pixels per metre; 0 when it
+// records none or the header is too short to say.
+int32_t bmpPixelsPerMetre(const uint8_t* data, size_t size);
 
 // Reads and decodes a file. Throws orvex::IoError("File not found") when the
 // path does not exist, other IoErrors when it cannot be read or is larger than

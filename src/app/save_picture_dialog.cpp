@@ -1,0 +1,83 @@
+#include "app/save_picture_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+#include "app/bindings.h"
+#include "core/io/picture_formats.h"
+
+namespace orvex::app {
+
+SavePictureDialog::SavePictureDialog(QWidget* parent, const PictureSaveOptions& options, int maxDpi)
+    : QFileDialog(parent) {
+    setObjectName("SavePictureDialog1");
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    // Our own panel goes into the dialog's layout, which a system dialog lacks.
+    setOption(QFileDialog::DontUseNativeDialog);
+    QStringList filters;
+    for (const io::PictureFormat& f : io::pictureFormats()) filters << qstr(f.filterCaption);
+    setNameFilters(filters);
+
+    auto* box = new QGroupBox("Для изготовления штампа", this);
+    box->setObjectName("GroupBoxMaker");
+    auto* row = new QHBoxLayout(box);
+    mirror_ = new QCheckBox("Зеркально", box);
+    mirror_->setObjectName("CheckBoxMirror");
+    mirror_->setToolTip("Штамп печатает зеркально");
+    negative_ = new QCheckBox("Негатив", box);
+    negative_->setObjectName("CheckBoxNegative");
+    insideOnly_ = new QCheckBox("Только внутри контура", box);
+    insideOnly_->setObjectName("CheckBoxInsideOnly");
+    insideOnly_->setToolTip("Бумага вокруг печати остаётся бумагой");
+    auto* dpiLabel = new QLabel("Разрешение, dpi", box);
+    dpi_ = new QSpinBox(box);
+    dpi_->setObjectName("SpinEditDpi");
+    dpi_->setRange(0, std::max(1, maxDpi));
+    dpi_->setSingleStep(100);
+    dpi_->setSpecialValueText("как у рисунка");
+    dpi_->setToolTip("Для растровых форматов: печать перерисовывается по контурам");
+    dpiLabel->setBuddy(dpi_);
+    row->addWidget(mirror_);
+    row->addWidget(negative_);
+    row->addWidget(insideOnly_);
+    row->addSpacing(12);
+    row->addWidget(dpiLabel);
+    row->addWidget(dpi_);
+    row->addStretch(1);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+
+    mirror_->setChecked(options.maker.mirror);
+    negative_->setChecked(options.maker.negative);
+    insideOnly_->setChecked(options.maker.keepOuterPaper);
+    insideOnly_->setEnabled(options.maker.negative);
+    dpi_->setValue(options.dpi);
+    connect(negative_, &QCheckBox::toggled, insideOnly_, &QWidget::setEnabled);
+}
+
+QString SavePictureDialog::chosenFile() const {
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) return {};
+    QString name = files.front();
+    if (io::pictureKindOf(ustr(name)) == io::PictureKind::Unknown) {
+        const auto index = static_cast<size_t>(std::max<qsizetype>(0, nameFilters().indexOf(selectedNameFilter())));
+        const auto& formats = io::pictureFormats();
+        name += qstr(formats[std::min(index, formats.size() - 1)].extension);
+    }
+    return name;
+}
+
+PictureSaveOptions SavePictureDialog::options() const {
+    PictureSaveOptions o;
+    o.maker.mirror = mirror_->isChecked();
+    o.maker.negative = negative_->isChecked();
+    o.maker.keepOuterPaper = negative_->isChecked() && insideOnly_->isChecked();
+    o.dpi = dpi_->value();
+    return o;
+}
+
+}  // namespace orvex::app

@@ -1,0 +1,92 @@
+#include "cli/export_options.h"
+
+#include "cli/commands.h"
+#include "cli/terminal_progress.h"
+#include "core/base/number_text.h"
+#include "core/render/renderer.h"
+
+namespace orvex::cli {
+
+namespace {
+
+constexpr double kMaxDpi = 100000;
+
+double doubleValue(ArgReader& in, const std::string& option, double lo, double hi, bool openLow) {
+    const std::string text = in.value(option);
+    double v = 0;
+    if (!tryParseFloat(text, '.', v) || v < lo || (openLow && v == lo) || v > hi)
+        throw UsageError(option + " takes a number " + (openLow ? "above " : "from ") + formatGeneral(lo) + " to " +
+                         formatGeneral(hi) + ", not '" + text + "'");
+    return v;
+}
+
+}  // namespace
+
+const char kExportUsage[] =
+    "[--dpi D] [--mirror] [--negative [--keep-outer-paper]] [--ink-threshold T]";
+const char kTraceUsage[] = "[--trace-corners A] [--trace-speckle N] [--trace-tolerance T]";
+
+const char kExportHelp[] =
+    "Output for seal makers (.bmp .png .jpg .tif rasters record their resolution;\n"
+    ".svg .pdf .eps are traced into curves on a page of the seal's true size):\n"
+    "  --dpi D              raster at D dots per inch of the seal's true size\n"
+    "  --mirror             mirrored left to right, as a stamp prints reversed\n"
+    "  --negative           ink becomes paper and paper ink\n"
+    "  --keep-outer-paper   with --negative: paper outside the seal's outline stays paper\n"
+    "  --ink-threshold T    a pixel is ink when its darkest channel is below T (1..256, default 128)\n"
+    "  --trace-corners A    corner threshold 0..1.3333: 0 sharp, higher rounder (default 1)\n"
+    "  --trace-speckle N    drop ink specks of up to N pixels (default 2)\n"
+    "  --trace-tolerance T  how far joined curves may stray, in pixels; 0 joins none (default 0.2)\n";
+
+bool readTraceOption(const std::string& a, ArgReader& in, ExportOptions& out) {
+    if (a == "--trace-corners") out.trace.alphamax = doubleValue(in, a, 0, io::kMaxAlphamax, false);
+    else if (a == "--trace-speckle") out.trace.turdsize = in.intValue(a, 0, io::kMaxTurdsize);
+    else if (a == "--trace-tolerance") out.trace.opttolerance = doubleValue(in, a, 0, io::kMaxOpttolerance, false);
+    else return false;
+    out.traceGiven = true;
+    return true;
+}
+
+bool readExportOption(const std::string& a, ArgReader& in, ExportOptions& out) {
+    if (readTraceOption(a, in, out)) return true;
+    if (a == "--dpi") {
+        out.dpi = doubleValue(in, a, 0, kMaxDpi, true);
+        return true;
+    }
+    if (a == "--mirror") out.maker.mirror = true;
+    else if (a == "--negative") out.maker.negative = true;
+    else if (a == "--keep-outer-paper") out.maker.keepOuterPaper = true;
+    else if (a == "--ink-threshold") out.maker.inkThreshold = in.intValue(a, io::kMinInkThreshold, io::kMaxInkThreshold);
+    else return false;
+    out.makerGiven = true;
+    return true;
+}
+
+void checkExportOptions(const ExportOptions& options, io::PictureKind kind, bool tracesRaster) {
+    if (options.maker.keepOuterPaper && !options.maker.negative)
+        throw UsageError("--keep-outer-paper needs --negative");
+    const bool vector = io::isVectorPicture(kind);
+    if (options.dpi > 0 && vector)
+        throw UsageError("--dpi is for raster outputs; a vector page is measured in millimetres");
+    if (options.traceGiven && !vector && !tracesRaster)
+        throw UsageError("--trace-... options need a .svg, .pdf or .eps output");
+}
+
+raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode) {
+    TerminalProgress terminal;
+    render::Renderer renderer(design, terminal.ifTerminal());
+    // The seal bitmap is 16 bits per pixel; the preview window draws in 32.
+    raster::Bitmap target(side, side, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555);
+    renderer.preview(target, previewMode ? 0 : 1);
+    return target;
+}
+
+void writeSealPicture(const std::string& out, const io::SealPicture& picture) {
+    try {
+        io::saveSealPicture(out, picture);
+    } catch (const std::exception& e) {
+        throw FileError(out, e.what());
+    }
+}
+
+}  // namespace orvex::cli

@@ -1,0 +1,47 @@
+// The options render, retouch and sheet share for seal makers' output: true
+// size in dots per inch, mirror, negative, the one-bit threshold and the
+// tracing settings of the vector formats.
+#pragma once
+
+#include <string>
+
+#include "cli/args.h"
+#include "core/io/maker_options.h"
+#include "core/io/picture_formats.h"
+#include "core/io/seal_picture.h"
+#include "core/io/seal_tracing.h"
+#include "core/model/design.h"
+#include "core/raster/bitmap.h"
+
+namespace orvex::cli {
+
+struct ExportOptions {
+    io::MakerOptions maker;
+    io::TraceSettings trace;
+    double dpi = 0;  // 0 when not given
+    bool traceGiven = false;
+    bool makerGiven = false;
+};
+
+// Reads option a (and its value) when it is one of these; false otherwise.
+bool readTraceOption(const std::string& a, ArgReader& in, ExportOptions& out);
+bool readExportOption(const std::string& a, ArgReader& in, ExportOptions& out);
+
+// Usage errors for options that make no sense together or for this output.
+// tracesRaster: the raster output is redrawn along traced curves, so the
+// tracing settings count for it too.
+void checkExportOptions(const ExportOptions& options, io::PictureKind kind, bool tracesRaster);
+
+// The design rendered the way "Создать" does at side x side (16 bits per
+// pixel), or as the preview window draws it (32), progress on a terminal.
+raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode = false);
+
+// Writes the picture by out's extension; failures become FileError.
+void writeSealPicture(const std::string& out, const io::SealPicture& picture);
+
+// The options as the usage line and the help list them.
+extern const char kExportUsage[];
+extern const char kTraceUsage[];
+extern const char kExportHelp[];
+
+}  // namespace orvex::cli

@@ -1,0 +1,55 @@
+// What seal makers ask of an output file and the seal bitmap never gets: a
+// one-colour ink mask, mirrored for a stamp that prints reversed, negative for
+// a laser that burns away what does not print. These work on copies only.
+#pragma once
+
+#include "core/base/color.h"
+#include "core/raster/bitmap.h"
+
+namespace orvex::io {
+
+struct MakerOptions {
+    bool mirror = false;
+    bool negative = false;
+    // With negative: paper outside the seal's outline stays paper, so only the
+    // seal's own area is inverted (a laser then engraves just that area).
+    bool keepOuterPaper = false;
+    // A pixel is ink when its darkest channel is below this (1..256): pure and
+    // dark colours count as ink, pale ones as paper. 256 makes every colour but
+    // white ink.
+    int inkThreshold = 128;
+};
+
+constexpr int kMinInkThreshold = 1;
+constexpr int kMaxInkThreshold = 256;
+
+// The ink of a picture as a Mono1 bitmap (black ink, white paper).
+raster::Bitmap inkMask(const raster::Bitmap& picture, int inkThreshold);
+
+// The seal's area of an ink mask: every pixel not reachable from the edge of
+// the picture through paper. Gaps in the outer line up to about bridge pixels
+// wide (a rotated seal's outline has pinholes) do not let the outside in.
+// Returns one byte per pixel, 1 inside.
+std::vector<uint8_t> sealArea(const raster::Bitmap& mask, int bridge);
+// The bridge used for a picture of this side: a few pixels, more on big ones.
+inline int sealAreaBridge(int side) { return 2 + side / 500; }
+
+// Mirror and negative applied to an ink mask in place.
+void applyMakerOptions(raster::Bitmap& mask, const MakerOptions& options);
+
+// The ink mask of picture with the options applied.
+raster::Bitmap makerMask(const raster::Bitmap& picture, const MakerOptions& options);
+
+// A colour picture for the raster formats: without negative, a copy of the
+// picture (mirrored when asked) in its own colours; with negative, the maker
+// mask drawn in the ink colour on white, in the picture's pixel format.
+raster::Bitmap makerPicture(const raster::Bitmap& picture, const MakerOptions& options, TColor ink);
+
+// A Mono1 mask drawn in the ink colour on white, in the given pixel format.
+raster::Bitmap colouredMask(const raster::Bitmap& mask, TColor ink, raster::PixelFormat format);
+
+// The colour most of the ink is in (black for a picture without ink): the
+// ink of a seal bitmap whose design is not at hand.
+TColor dominantInk(const raster::Bitmap& picture, int inkThreshold);
+
+}  // namespace orvex::io

@@ -1,0 +1,34 @@
+// The picture formats the seal can be saved in, one row each: the extension
+// that selects it, the caption of the save dialog's filter, and whether it is
+// drawn as curves. The window's dialog and the command line read this table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvex::io {
+
+enum class PictureKind { Bmp16, Png, Jpeg, Tiff, Svg, Pdf, Eps, Unknown };
+
+struct PictureFormat {
+    PictureKind kind;
+    const char* extension;       // with its dot; what a name without one gets
+    const char* otherExtension;  // also read as this format, or nullptr
+    const char* filterCaption;   // "Bitmap 16 bit (*.bmp)"
+    bool vector;                 // traced into curves
+};
+
+// In the order the save dialog lists them.
+const std::vector<PictureFormat>& pictureFormats();
+const PictureFormat& pictureFormat(PictureKind kind);
+
+// By the file name's extension, case-insensitive.
+PictureKind pictureKindOf(const std::string& path);
+inline bool isVectorPicture(PictureKind kind) {
+    return kind != PictureKind::Unknown && pictureFormat(kind).vector;
+}
+
+// ".bmp, .png, .jpg, ... or .eps", for messages about a wrong extension.
+std::string pictureExtensionList();
+
+}  // namespace orvex::io

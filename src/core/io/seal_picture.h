@@ -1,0 +1,64 @@
+// Saving the seal for whoever makes the stamp: any format of the picture
+// table, at true size (rasters record their resolution, vectors measure their
+// page in millimetres), with the maker's options applied to the file only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/color.h"
+#include "core/io/maker_options.h"
+#include "core/io/picture_formats.h"
+#include "core/io/seal_tracing.h"
+#include "core/io/vector_export.h"
+#include "core/model/design.h"
+#include "core/raster/bitmap.h"
+
+namespace orvex::io {
+
+struct SealPicture {
+    const raster::Bitmap& bitmap;  // the seal bitmap, or a render of the design
+    double sizeMm;                 // what the bitmap's shorter side spans
+    TColor ink = clBlack;          // the colour of vector ink and of a negative
+    MakerOptions maker{};
+    TraceSettings trace{};
+    // False when sizeMm is a guess: BMP, PNG and JPEG then record no resolution.
+    bool sizeKnown = true;
+    // Above 0, a raster is written at this many dots per inch of the true
+    // size, the seal redrawn along its traced curves (see redrawTraced).
+    double redrawDpi = 0;
+    bool transparentPaper = false;  // PNG only
+    int jpegQuality = 90;
+};
+
+// Dots per inch of a picture whose side pixels span sizeMm.
+inline double picturesDpi(int side, double sizeMm) { return side * 25.4 / sizeMm; }
+
+// Largest side a seal is rendered at for export: far past the window's 2800,
+// as a 2400 dpi raster of a 100 mm seal needs.
+constexpr int kMaxExportSize = 10000;
+// The side that gives dpi for a seal of sizeMm (nearest whole pixel, at least 1).
+int sizeForDpi(double dpi, double sizeMm);
+// The side a design is rendered at to be traced: about 70 pixels per
+// millimetre (2800 for a 40 mm seal), so text a millimetre high keeps its
+// shape, and never beyond 6000.
+int tracingSize(double sizeMm);
+
+// A seal bitmap made larger or smaller along its traced curves rather than
+// its pixels (so a retouched seal keeps its look at another dpi): side x side
+// pixels in the ink colour on white, 16 bits per pixel as the seal bitmap.
+raster::Bitmap redrawTraced(const raster::Bitmap& picture, int side, int inkThreshold, const TraceSettings& trace,
+                            TColor ink);
+
+// The seal of a design on its sheet: the seal's centre at the placement
+// point, as the window prints it.
+SheetPlacement sheetPlacementOf(const model::TSealDesign& design);
+
+// Throws orvex::Error when redrawDpi asks for more than kMaxExportSize pixels.
+std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& picture);
+// Writes the format the extension names, atomically. Throws orvex::Error for
+// an unknown extension and IoError when the file cannot be written.
+void saveSealPicture(const std::string& path, const SealPicture& picture);
+
+}  // namespace orvex::io

@@ -1,0 +1,136 @@
+// orvex-cli's output for seal makers, tried through the real binary: the new
+// formats by extension, --dpi, the maker options, and the sheet page.
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/base/files.h"
+#include "core/raster/bmp_codec.h"
+#include "../unit/io/export_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::io::testing::pageSizeMm;
+
+class ExportCli : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               (std::string("orvex-export-cli-") + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string text(const std::string& name) const {
+        const auto b = orvex::readFile(path(name), 1 << 26);
+        return std::string(b.begin(), b.end());
+    }
+    fs::path dir_;
+};
+
+TEST_F(ExportCli, VectorFilesHaveTheSealsPage) {
+    for (const char* name : {"seal.svg", "seal.pdf", "seal.eps"}) {
+        const CliRun r = run("render --size 800 '" + path(name) + "'");
+        ASSERT_EQ(r.status, 0) << name << "\n" << r.output;
+        const auto page = pageSizeMm(text(name));
+        EXPECT_NEAR(page.width, 40, 0.01) << name;
+        EXPECT_NEAR(page.height, 40, 0.01) << name;
+    }
+}
+
+// The default trace of a design (2800 px) drawn back at 1000 px lies on the
+// 1000 px seal bitmap.
+TEST_F(ExportCli, TracedDesignLiesOnTheSealBitmap) {
+    if (!orvex::io::testing::haveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    ASSERT_EQ(run("render '" + path("seal.svg") + "'").status, 0);
+    ASSERT_EQ(run("render --size 1000 '" + path("seal.bmp") + "'").status, 0);
+    const auto back = orvex::io::testing::rasteriseFile(path("seal.svg"), 1000);
+    ASSERT_EQ(back.width(), 1000);
+    const auto bitmap = orvex::raster::loadBmpFile(path("seal.bmp"));
+    orvex::raster::Bitmap ink(1000, 1000, orvex::raster::PixelFormat::Mono1);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            if (bitmap.pixel(x, y) != orvex::clWhite) ink.setPixel(x, y, orvex::clBlack);
+    EXPECT_GE(orvex::io::testing::inkOverlap(back, ink), 0.9);
+}
+
+TEST_F(ExportCli, DpiSetsTheSizeAndTheRecordedResolution) {
+    ASSERT_EQ(run("render --dpi 600 '" + path("seal.bmp") + "'").status, 0);
+    const auto bytes = orvex::readFile(path("seal.bmp"), 1 << 26);
+    const auto seal = orvex::raster::decodeBmp(bytes);
+    EXPECT_EQ(seal.width(), 945);  // 600 dpi over 40 mm
+    EXPECT_EQ(orvex::raster::bmpPixelsPerMetre(bytes.data(), bytes.size()), 23625);  // 945 px / 40 mm
+    ASSERT_EQ(run("render --dpi 2400 --mirror --negative --keep-outer-paper '" + path("seal.tif") + "'").status, 0);
+    EXPECT_GT(fs::file_size(path("seal.tif")), 100u);
+}
+
+// A retouched seal keeps its true size: the density orvex wrote into its BMP.
+TEST_F(ExportCli, RetouchReadsTheTrueSizeFromTheBmp) {
+    ASSERT_EQ(run("render --size 500 '" + path("seal.bmp") + "'").status, 0);
+    ASSERT_EQ(run("retouch '" + path("seal.bmp") + "' '" + path("r.svg") + "' --seed 7 rotate:10").status, 0);
+    EXPECT_NEAR(pageSizeMm(text("r.svg")).width, 40, 0.01);
+    ASSERT_EQ(run("retouch '" + path("seal.bmp") + "' '" + path("r.pdf") + "' --form-size 30 mirror").status, 0);
+    EXPECT_NEAR(pageSizeMm(text("r.pdf")).width, 30, 0.01);
+    // --dpi redraws the retouched seal along its curves.
+    ASSERT_EQ(run("retouch '" + path("seal.bmp") + "' '" + path("big.bmp") + "' --dpi 1270 --trace-corners 0.5").status,
+              0);
+    EXPECT_EQ(orvex::raster::loadBmpFile(path("big.bmp")).width(), 2000);
+}
+
+TEST_F(ExportCli, SheetIsATrueSizePdfPage) {
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    ASSERT_EQ(run("set '" + path("d.rvx") + "' '" + path("e.rvx") + "' sheet.sheetWidthCm=14.8 sheet.sheetHeightCm=21").status,
+              0);
+    const CliRun r = run("sheet --design '" + path("e.rvx") + "' --size 1000 '" + path("sheet.pdf") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto page = pageSizeMm(text("sheet.pdf"));
+    EXPECT_NEAR(page.width, 148, 0.01);
+    EXPECT_NEAR(page.height, 210, 0.01);
+    ASSERT_EQ(run("render --size 400 '" + path("seal.bmp") + "'").status, 0);
+    ASSERT_EQ(run("sheet --seal '" + path("seal.bmp") + "' '" + path("s2.pdf") + "'").status, 0);
+    EXPECT_NEAR(pageSizeMm(text("s2.pdf")).width, 210, 0.01);
+}
+
+TEST_F(ExportCli, HelpListsTheMakersOptions) {
+    for (const char* command : {"render", "retouch"}) {
+        const std::string help = run(std::string(command) + " --help").output;
+        for (const char* option : {"--dpi", "--mirror", "--negative", "--keep-outer-paper", "--ink-threshold",
+                                   "--trace-corners", "--trace-speckle", "--trace-tolerance", ".svg", ".tif"})
+            EXPECT_NE(help.find(option), std::string::npos) << command << " " << option;
+    }
+    EXPECT_NE(run("sheet --help").output.find("--trace-corners"), std::string::npos);
+    EXPECT_NE(run("--help").output.find("orvex-cli sheet"), std::string::npos);
+}
+
+TEST_F(ExportCli, UsageErrorsExitTwoAndWriteNothing) {
+    const char* cases[] = {
+        "render --dpi 600 x.svg",                  // a vector page has no dpi
+        "render --dpi 0 x.png",
+        "render --dpi 600 --size 900 x.png",       // two sizes
+        "render --dpi 7000 x.tif",                 // beyond 10000 px
+        "render --keep-outer-paper x.png",         // needs --negative
+        "render --trace-corners 2 x.svg",          // beyond 4/3
+        "render --trace-speckle -1 x.svg",
+        "render --trace-corners 1 x.png",          // tracing needs a vector output
+        "render --ink-threshold 0 x.tif",
+        "render x.gif",
+        "sheet x.png",                             // the sheet is a PDF
+        "sheet",
+    };
+    for (const char* args : cases) {
+        const CliRun r = run(args, dir_);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_FALSE(r.output.empty()) << args;
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+}  // namespace

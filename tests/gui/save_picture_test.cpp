@@ -1,0 +1,110 @@
+// "Сохранить рисунок печати": the dialog lists the picture table's formats,
+// adds the chosen format's extension, and its maker panel changes the file
+// only, never the seal bitmap.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/main_window.h"
+#include "app/save_picture_dialog.h"
+#include "core/base/files.h"
+#include "core/io/picture_formats.h"
+#include "core/raster/bmp_codec.h"
+#include "core/retouch/transforms.h"
+
+using orvex::app::MainWindow;
+using orvex::app::SavePictureDialog;
+
+namespace {
+
+// Runs `answer` on the save dialog once it is open.
+void whenDialogOpen(std::function<void(SavePictureDialog*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<SavePictureDialog*>(top); d && d->isVisible()) {
+                answer(d);
+                return;
+            }
+    });
+}
+
+void createSeal(MainWindow& w) {
+    w.state().doc.design.retouch.resolution = 400;
+    QVERIFY(w.state().seal.create(w.state().renderer));
+}
+
+}  // namespace
+
+class SavePictureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogOffersEveryFormatAndThePanel() {
+        MainWindow w({'.', ","});
+        createSeal(w);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("seal");
+        QStringList filters;
+        QString insideEnabledBefore;
+        whenDialogOpen([&](SavePictureDialog* d) {
+            filters = d->nameFilters();
+            auto* negative = d->findChild<QCheckBox*>("CheckBoxNegative");
+            auto* inside = d->findChild<QCheckBox*>("CheckBoxInsideOnly");
+            QVERIFY(d->findChild<QGroupBox*>("GroupBoxMaker"));
+            QCOMPARE(d->findChild<QCheckBox*>("CheckBoxMirror")->text(), QString("Зеркально"));
+            QCOMPARE(negative->text(), QString("Негатив"));
+            QVERIFY(!inside->isEnabled());  // only with the negative
+            negative->setChecked(true);
+            QVERIFY(inside->isEnabled());
+            inside->setChecked(true);
+            d->findChild<QCheckBox*>("CheckBoxMirror")->setChecked(true);
+            d->selectNameFilter("SVG (*.svg)");
+            d->selectFile(base);
+            static_cast<QDialog*>(d)->accept();
+        });
+        w.findChild<QAction*>("N2")->trigger();
+        QCOMPARE(filters.size(), static_cast<qsizetype>(orvex::io::pictureFormats().size()));
+        QCOMPARE(filters.front(), QString("Bitmap 16 bit (*.bmp)"));
+        QVERIFY(filters.contains("PDF (*.pdf)"));
+        QVERIFY(filters.contains("TIFF 1 bit (*.tif)"));
+        // No extension typed: the chosen format's is added.
+        QVERIFY(QFile::exists(base + ".svg"));
+        const auto& kept = w.state().pictureOptions;
+        QVERIFY(kept.maker.mirror && kept.maker.negative && kept.maker.keepOuterPaper);
+        const auto bytes = orvex::readFile(orvex::app::ustr(base + ".svg"), 1 << 24);
+        QVERIFY(std::string(bytes.begin(), bytes.end()).find("width=\"40mm\"") != std::string::npos);
+    }
+
+    void mirroredFileLeavesTheSealAsItWas() {
+        MainWindow w({'.', ","});
+        createSeal(w);
+        const orvex::raster::Bitmap before = w.state().seal.bitmap();
+        w.state().pictureOptions.maker.mirror = true;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("m.bmp");
+        w.saveSealPicture(file);
+        QCOMPARE(w.state().seal.bitmap(), before);
+        orvex::raster::Bitmap mirrored = before;
+        orvex::retouch::mirror(mirrored);
+        const auto saved = orvex::raster::loadBmpFile(orvex::app::ustr(file));
+        QVERIFY(saved.converted(orvex::raster::PixelFormat::Rgb555) == mirrored);
+
+        // A chosen dpi redraws the seal at that resolution of its true size.
+        w.state().pictureOptions = {};
+        w.state().pictureOptions.dpi = 508;
+        const QString big = dir.filePath("big.tif");
+        w.saveSealPicture(big);
+        QVERIFY(QFile::exists(big));
+        QVERIFY(QFileInfo(big).size() > 100);
+    }
+};
+
+QTEST_MAIN(SavePictureTest)
+#include "save_picture_test.moc"

@@ -1,0 +1,92 @@
+// Helpers of the seal makers' output tests: temporary files, running the
+// rasterisers a maker's tools would (rsvg-convert, pdftoppm), reading what
+// they draw back as an ink mask, and comparing ink.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/raster/bitmap.h"
+
+namespace orvex::io::testing {
+
+inline bool haveTool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// A PNG as an ink mask: ink where the pixel is more than half covered and
+// darker than mid-grey once laid on white paper.
+inline raster::Bitmap readPngMask(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_GA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    raster::Bitmap mask(static_cast<int>(image.width), static_cast<int>(image.height), raster::PixelFormat::Mono1);
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) {
+            const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * mask.width() + x) * 2;
+            const int onWhite = (p[0] * p[1] + 255 * (255 - p[1])) / 255;
+            mask.row8(y)[x] = onWhite < 128 ? 0x00 : 0xFF;
+        }
+    return mask;
+}
+
+// rsvg-convert or pdftoppm draw the file at side x side pixels; an empty
+// bitmap when the tool failed.
+inline raster::Bitmap rasteriseFile(const std::filesystem::path& file, int side) {
+    const std::filesystem::path png = file.string() + ".png";
+    const std::string s = std::to_string(side);
+    std::string command;
+    if (file.extension() == ".svg")
+        command = "rsvg-convert -w " + s + " -h " + s + " '" + file.string() + "' -o '" + png.string() + "'";
+    else
+        command = "pdftoppm -png -singlefile -scale-to-x " + s + " -scale-to-y " + s + " '" + file.string() + "' '" +
+                  (file.string() + "") + "'";
+    if (std::system((command + " 2>/dev/null").c_str()) != 0) return {};
+    return readPngMask(png.string());
+}
+
+// Ink pixels both masks share over ink pixels either has (1 when neither has ink).
+inline double inkOverlap(const raster::Bitmap& a, const raster::Bitmap& b) {
+    int64_t both = 0, either = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const bool ia = a.row8(y)[x] == 0, ib = b.row8(y)[x] == 0;
+            both += ia && ib;
+            either += ia || ib;
+        }
+    return either == 0 ? 1.0 : static_cast<double>(both) / static_cast<double>(either);
+}
+
+// The page of a vector file in millimetres: the SVG's width and height in mm,
+// the PDF's MediaBox and the EPS bounding box in points.
+struct PageMm {
+    double width = 0, height = 0;
+};
+inline PageMm pageSizeMm(const std::string& text) {
+    std::smatch m;
+    constexpr double kMmPerPoint = 25.4 / 72;
+    if (std::regex_search(text, m, std::regex(R"(<svg[^>]*width="([0-9.]+)mm" height="([0-9.]+)mm")")))
+        return {std::stod(m[1]), std::stod(m[2])};
+    if (std::regex_search(text, m, std::regex(R"(/MediaBox \[ *0 0 ([0-9.]+) ([0-9.]+) *\])")))
+        return {std::stod(m[1]) * kMmPerPoint, std::stod(m[2]) * kMmPerPoint};
+    if (std::regex_search(text, m, std::regex(R"(%%HiResBoundingBox: 0 0 ([0-9.]+) ([0-9.]+))")))
+        return {std::stod(m[1]) * kMmPerPoint, std::stod(m[2]) * kMmPerPoint};
+    return {};
+}
+
+}  // namespace orvex::io::testing
