@@ -392,13 +392,25 @@ void MainWindow::saveSealPicture(const QString& fileName) {
     AppState& s = *state_;
     std::string name = ustr(fileName);
     if (io::pictureKindOf(name) == io::PictureKind::Unknown) name += ".bmp";
-    // The seal as it is, retouching included; its N pixels span the design's form size.
+    // The seal as it is, retouching included; its N pixels span the design's
+    // form size. A seal that is still exactly the design's render is rendered
+    // again instead: finer for tracing, or at the chosen dpi.
     const model::TSealDesign& d = s.doc.design;
-    io::SealPicture picture{s.seal.bitmap(), static_cast<double>(d.outline.formSizeMm), d.inkColor,
-                            s.pictureOptions.maker};
-    picture.redrawDpi = s.pictureOptions.dpi;
+    const double sizeMm = d.outline.formSizeMm;
+    const io::PictureKind kind = io::pictureKindOf(name);
+    const int dpi = s.pictureOptions.dpi;
+    const int freshSide = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : dpi > 0 ? io::sizeForDpi(dpi, sizeMm) : 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        raster::Bitmap fresh;
+        if (freshSide > 0 && freshSide <= io::kMaxExportSize && s.seal.plainRender()) {
+            model::TSealDesign design = d;  // rendering writes working values
+            render::Renderer renderer(design);
+            fresh = raster::Bitmap(freshSide, freshSide, raster::PixelFormat::Rgb555);
+            renderer.preview(fresh, 1);
+        }
+        io::SealPicture picture{fresh.empty() ? s.seal.bitmap() : fresh, sizeMm, d.inkColor, s.pictureOptions.maker};
+        picture.redrawDpi = fresh.empty() ? dpi : 0;
         io::saveSealPicture(name, picture);
         QApplication::restoreOverrideCursor();
     } catch (const Error& e) {

@@ -8,10 +8,10 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QSpinBox>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <tiffio.h>
 
 #include "app/main_window.h"
 #include "app/save_picture_dialog.h"
@@ -101,8 +101,13 @@ private slots:
         w.state().pictureOptions.dpi = 508;
         const QString big = dir.filePath("big.tif");
         w.saveSealPicture(big);
-        QVERIFY(QFile::exists(big));
-        QVERIFY(QFileInfo(big).size() > 100);
+        TIFF* tif = TIFFOpen(orvex::app::ustr(big).c_str(), "r");
+        QVERIFY(tif);
+        uint32_t width = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFClose(tif);
+        QCOMPARE(width, 800u);  // 40 mm at 508 dpi
+        QVERIFY(w.state().seal.plainRender());  // the seal was rendered again, not changed
     }
 };
 

@@ -32,6 +32,8 @@ bool SealEditor::create(render::Renderer& renderer) {
     bitmap_ = raster::Bitmap(n, n, raster::PixelFormat::Rgb555);
     renderer.preview(bitmap_, 1);
     sealCreated_ = true;
+    createdFrom_ = design_;
+    createdPrint_ = fingerprint();
     showim();
     return true;
 }
@@ -41,8 +43,27 @@ void SealEditor::adopt(raster::Bitmap picture) {
     picture.setFormat(raster::PixelFormat::Rgb555);
     bitmap_ = std::move(picture);
     sealCreated_ = true;
+    createdFrom_.reset();
     if (view_) view_->resetForSide(bitmap_.width());
     showim();
+}
+
+bool SealEditor::plainRender() const {
+    return sealCreated_ && createdFrom_ && *createdFrom_ == design_ && fingerprint() == createdPrint_;
+}
+
+uint64_t SealEditor::fingerprint() const {
+    // FNV-1a over the raw rows: any retouched pixel changes it.
+    uint64_t h = 14695981039346656037ull;
+    const size_t bytes = static_cast<size_t>(bitmap_.width()) * raster::Bitmap::bytesPerPixel(bitmap_.format());
+    for (int y = 0; y < bitmap_.height(); ++y) {
+        const uint8_t* row = bitmap_.format() == raster::PixelFormat::Mono1 ? bitmap_.row8(y)
+                             : bitmap_.format() == raster::PixelFormat::Rgb555
+                                 ? reinterpret_cast<const uint8_t*>(bitmap_.row16(y))
+                                 : reinterpret_cast<const uint8_t*>(bitmap_.row32(y));
+        for (size_t i = 0; i < bytes; ++i) h = (h ^ row[i]) * 1099511628211ull;
+    }
+    return h;
 }
 
 void SealEditor::saveundo() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/model/design.h"
@@ -91,6 +92,11 @@ public:
     // if it had just been created (the command line's input).
     void adopt(raster::Bitmap picture);
 
+    // True while the bitmap is exactly what the last "Создать" rendered and
+    // the design is still the one it rendered: the seal can then be rendered
+    // afresh at another size instead of being scaled from its pixels.
+    bool plainRender() const;
+
     // The entry checks of every command: is there a seal (the user is told
     // when not), and store an undo step.
     bool checkm() const { return retouch::checkm(sealCreated_, show_); }
@@ -127,6 +133,7 @@ public:
 
 private:
     int lineCount() const;
+    uint64_t fingerprint() const;  // of the bitmap's pixels
     void clearStatus();
     void recordStrokePoint(int viewX, int viewY);
     void runStroke();
@@ -136,6 +143,8 @@ private:
     raster::Bitmap bitmap_;
     raster::Bitmap scratch_;  // the rotation's copy of the source
     bool sealCreated_ = false;
+    std::optional<model::TSealDesign> createdFrom_;  // the design of the last creation
+    uint64_t createdPrint_ = 0;                      // the bitmap's fingerprint right after it
     bool autoRunning_ = false;
     StrokeList stroke_;
     SealView* view_ = nullptr;

@@ -100,6 +100,30 @@ TEST(SealEditor, CreationRendersAndDropsTheHistory) {
     EXPECT_FALSE(rig.undo.canUndo());
 }
 
+// Whether the seal may be rendered afresh for export: only while it is the
+// design's render, untouched, and the design has not changed since.
+TEST(SealEditor, PlainRenderLastsUntilTheSealOrTheDesignChanges) {
+    model::TSealDesign design = model::makeStartupDesign();
+    design.retouch.resolution = 250;
+    Rig rig(design);
+    render::Renderer renderer(rig.design);
+    rig.editor.adopt(ringSeal(300));
+    EXPECT_FALSE(rig.editor.plainRender());  // a picture from a file
+    ASSERT_TRUE(rig.editor.create(renderer));
+    EXPECT_TRUE(rig.editor.plainRender());
+
+    rig.editor.negative();
+    EXPECT_FALSE(rig.editor.plainRender());
+    ASSERT_TRUE(rig.editor.undo());
+    EXPECT_TRUE(rig.editor.plainRender());  // undone back to the render
+
+    rig.editor.bitmap().setPixel(10, 10, clBlack);  // a single pixel, no undo step
+    EXPECT_FALSE(rig.editor.plainRender());
+    ASSERT_TRUE(rig.editor.create(renderer));
+    rig.design.inkColor = kRed;  // edited after the creation
+    EXPECT_FALSE(rig.editor.plainRender());
+}
+
 TEST(SealEditor, EveryCommandStoresOneUndoStepAndUndoWalksBack) {
     Rig rig;
     rig.editor.adopt(ringSeal(301));
