@@ -127,8 +127,7 @@ raster::Bitmap renderCase(const GoldenCase& c) {
 
 ::testing::AssertionResult matchesGolden(const std::string& name, const fs::path& expected,
                                          const raster::Bitmap& actual) {
-    const char* update = std::getenv("ORVEX_UPDATE_GOLDEN");
-    if (update && *update && std::string(update) != "0") {
+    if (updatingGoldens()) {
         writePalettedPng(expected, actual);
         return ::testing::AssertionSuccess() << "wrote " << expected;
     }
@@ -143,6 +142,11 @@ raster::Bitmap renderCase(const GoldenCase& c) {
     return ::testing::AssertionFailure() << name << ": " << d.describe() << " from " << expected.string()
                                          << "\n  new render: " << (out / (name + ".png")).string()
                                          << (d.sizeDiffers ? "" : "\n  difference: " + (out / (name + "-diff.png")).string());
+}
+
+bool updatingGoldens() {
+    const char* update = std::getenv("ORVEX_UPDATE_GOLDEN");
+    return update && *update && std::string(update) != "0";
 }
 
 fs::path scratchFolder(const std::string& name) {

@@ -63,6 +63,9 @@ raster::Bitmap renderCase(const GoldenCase& c);
 ::testing::AssertionResult matchesGolden(const std::string& name, const std::filesystem::path& expected,
                                          const raster::Bitmap& actual);
 
+// True when ORVEX_UPDATE_GOLDEN asks for the stored results to be rewritten.
+bool updatingGoldens();
+
 // A scratch folder for one test, emptied first.
 std::filesystem::path scratchFolder(const std::string& name);
 

@@ -2,6 +2,8 @@
 // machine kept out of them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/raster/bmp_codec.h"
 #include "golden.h"
 #include "golden_image.h"
 
@@ -16,6 +19,13 @@ namespace orvex::golden {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
 class GoldenRender : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -52,14 +62,54 @@ TEST(GoldenCompare, ADifferenceIsCountedBoxedAndWrittenOut) {
     EXPECT_EQ(diff.pixel(0, 0), clWhite);
 }
 
-// ---- fonts the machine happens to have -----------------------------------
+// ---- whole outputs at full size --------------------------------------------
 
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// 64-bit FNV-1a of a file's bytes, as hex: enough to tell that not one byte moved.
+std::string digestOf(const std::string& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
 }
 
-void writeText(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+constexpr int kFullSize = 2800;
+
+// The largest seal bitmap and the files made from it. Its pixels are compared
+// with a stored picture; the BMP and the JPEG byte for byte (through digests
+// kept in full-size.txt); the PNG, whose layout may change, must decode to
+// the BMP's pixels.
+class FullSize : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(FullSize, FilesStayByteForByteTheSame) {
+    const GoldenCase& c = GetParam();
+    const fs::path dir = scratchFolder("full-" + c.name);
+    const fs::path rvx = dir / "design.rvx";
+    writeDesign(c, rvx);
+    const raster::Bitmap seal = raster::loadBmpFile(renderDesign(rvx, dir / "seal.bmp", kFullSize).string());
+    EXPECT_TRUE(matchesGolden(c.name + "-2800", c.folder / "expected-2800.png", seal));
+
+    const raster::Bitmap png = readPng(renderDesign(rvx, dir / "seal.png", kFullSize));
+    const Difference d = compare(seal, png);
+    EXPECT_TRUE(!d.sizeDiffers && d.count == 0) << "the PNG holds other pixels: " << d.describe();
+
+    std::string digests;
+    for (const char* file : {"seal.bmp", "seal.jpg"})
+        digests += std::string(file) + " " + digestOf(bytesOf(renderDesign(rvx, dir / file, kFullSize))) + "\n";
+    const fs::path stored = c.folder / "full-size.txt";
+    if (updatingGoldens()) writeText(stored, digests);
+    EXPECT_EQ(bytesOf(stored), digests) << "the files of " << c.name << " at " << kFullSize << " px changed";
+}
+
+// The seal a fresh window has, and a full one (the Cairo yardstick's scene).
+std::vector<GoldenCase> fullSizeCases() {
+    return {loadCase(fs::path(ORVEX_GOLDEN_CASES) / "startup"), loadCase(fs::path(ORVEX_GOLDEN_CASES) / "rich")};
+}
+
+INSTANTIATE_TEST_SUITE_P(FullSize, FullSize, ::testing::ValuesIn(fullSizeCases()),
+                         [](const auto& info) { return testName(info.param); });
+
+// ---- fonts the machine happens to have -----------------------------------
 
 constexpr const char* kUrwFolder = "/usr/share/fonts/opentype/urw-base35";
 
