@@ -76,8 +76,10 @@ raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMo
     TerminalProgress terminal;
     render::Renderer renderer(design, terminal.ifTerminal());
     // The seal bitmap is 16 bits per pixel; the preview window draws in 32.
-    raster::Bitmap target(side, side, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555);
-    renderer.preview(target, previewMode ? 0 : 1);
+    // The render clears the target itself, so it is not filled twice.
+    raster::Bitmap target(side, side, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555,
+                          raster::Bitmap::Unfilled{});
+    if (!renderer.preview(target, previewMode ? 0 : 1)) target.fillWhite();  // nothing to draw: blank paper
     return target;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "cli_run.h"
+#include "../support/png_pixels.h"
 
 #include <sys/wait.h>
 
@@ -66,12 +67,31 @@ TEST_F(Cli, RenderWritesEachFormat) {
     EXPECT_EQ(jpg[1], 0xD8);
 }
 
-TEST_F(Cli, TransparentPngHasAnAlphaChannel) {
-    ASSERT_EQ(run("render --transparent --size 100 '" + path("t.png") + "'").status, 0);
-    const auto png = orvex::readFile(path("t.png"), 1 << 24);
-    EXPECT_EQ(png[25], 6);  // colour type RGBA in IHDR
+// The PNG's layout is the writer's choice; its pixels are the seal bitmap's,
+// with the paper clear when asked and the ink opaque.
+TEST_F(Cli, PngHoldsTheSealBitmapsPixels) {
+    ASSERT_EQ(run("render --size 100 '" + path("seal.bmp") + "'").status, 0);
     ASSERT_EQ(run("render --size 100 '" + path("o.png") + "'").status, 0);
-    EXPECT_EQ(orvex::readFile(path("o.png"), 1 << 24)[25], 2);  // RGB
+    ASSERT_EQ(run("render --transparent --size 100 '" + path("t.png") + "'").status, 0);
+    const orvex::raster::Bitmap seal = orvex::raster::loadBmpFile(path("seal.bmp"));
+    for (const char* name : {"o.png", "t.png"}) {
+        SCOPED_TRACE(name);
+        const bool clear = std::string(name) == "t.png";
+        const auto png = orvex::testing::decodePng(orvex::readFile(path(name), 1 << 24));
+        ASSERT_EQ(png.width, 100);
+        ASSERT_EQ(png.height, 100);
+        int ink = 0, wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const orvex::TColor c = seal.pixel(x, y);
+                const uint8_t* p = png.at(x, y);
+                ink += c != orvex::clWhite;
+                wrong += p[0] != orvex::colorRed(c) || p[1] != orvex::colorGreen(c) || p[2] != orvex::colorBlue(c) ||
+                         p[3] != (clear && c == orvex::clWhite ? 0 : 255);
+            }
+        EXPECT_GT(ink, 100);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(Cli, UsageErrorsExitTwoAndWriteNothing) {

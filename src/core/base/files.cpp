@@ -11,22 +11,28 @@
 
 namespace orvex {
 
-namespace {
-
-[[noreturn]] void throwErrno(int err) {
+std::string fileErrorMessage(int err) {
     switch (err) {
-        case ENOENT: throw IoError("File not found");
+        case ENOENT: return "File not found";
         case EACCES:
         case EPERM:
-        case EROFS: throw IoError("File access denied");
+        case EROFS: return "File access denied";
         case ENOSPC:
-        case EDQUOT: throw IoError("Disk full");
-        case EISDIR: throw IoError("File access denied");
-        default: throw IoError("I/O error " + std::to_string(err));
+        case EDQUOT: return "Disk full";
+        case EISDIR: return "File access denied";
+        default: return "I/O error " + std::to_string(err);
     }
 }
 
+namespace {
+
+[[noreturn]] void throwErrno(int err) { throw IoError(fileErrorMessage(err)); }
+
 }  // namespace
+
+void writeBytes(std::FILE* f, const void* data, size_t size) {
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) throwErrno(errno);
+}
 
 std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes) {
     std::error_code ec;
@@ -96,9 +102,7 @@ void writeFileAtomically(const std::string& path, const std::function<void(std::
 }
 
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    writeFileAtomically(path, [&](std::FILE* f) {
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) throwErrno(errno);
-    });
+    writeFileAtomically(path, [&](std::FILE* f) { writeBytes(f, bytes.data(), bytes.size()); });
 }
 
 }  // namespace orvex

@@ -11,6 +11,14 @@
 
 namespace orvex {
 
+// The message of a failed file operation: "File not found", "File access
+// denied", "Disk full", ... for the system's error number.
+std::string fileErrorMessage(int err);
+
+// Writes size bytes to f. Throws IoError with fileErrorMessage when they do
+// not all go (a full disk, a closed pipe).
+void writeBytes(std::FILE* f, const void* data, size_t size);
+
 // Reads a whole file. Throws IoError "File not found", "File access denied",
 // or "File too large" beyond maxBytes.
 std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes);

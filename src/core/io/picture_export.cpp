@@ -1,47 +1,213 @@
 #include "core/io/picture_export.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
+#include <cstring>
 #include <cstdlib>
-#include <png.h>
 #include <jpeglib.h>
+#include <memory>
+#include <png.h>
+#include <unordered_map>
+#include <zlib.h>
 
 #include "core/base/error.h"
 #include "core/base/files.h"
-#include "core/raster/bmp_codec.h"
 
 namespace orvex::io {
 
 namespace {
 
-// Interleaved 8-bit rows, RGB or RGBA, prepared before the C libraries run so
-// nothing with a destructor lives across their longjmp error paths.
-std::vector<uint8_t> interleave(const raster::Bitmap& b, bool alpha) {
-    const int channels = alpha ? 4 : 3;
-    std::vector<uint8_t> out(static_cast<size_t>(b.width()) * b.height() * channels);
-    uint8_t* p = out.data();
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) {
-            const TColor c = b.pixel(x, y);
-            *p++ = static_cast<uint8_t>(colorRed(c));
-            *p++ = static_cast<uint8_t>(colorGreen(c));
-            *p++ = static_cast<uint8_t>(colorBlue(c));
-            if (alpha) *p++ = c == clWhite ? 0 : 255;
-        }
-    return out;
+void checkNotEmpty(const raster::Bitmap& bitmap) {
+    if (bitmap.empty()) throw Error("Cannot write an empty picture");
 }
+
+// Calls f with row y's raw values in their own width (uint8_t, uint16_t or
+// uint32_t): one switch a row instead of one a pixel in the loops below.
+template <class F>
+void withRow(const raster::Bitmap& b, int y, F f) {
+    switch (b.format()) {
+        case raster::PixelFormat::Mono1: f(b.row8(y)); break;
+        case raster::PixelFormat::Rgb555: f(b.row16(y)); break;
+        case raster::PixelFormat::Rgb32: f(b.row32(y)); break;
+    }
+}
+
+TColor decodeRaw(const uint8_t* row, int x) { return row[x] ? clWhite : clBlack; }
+TColor decodeRaw(const uint16_t* row, int x) { return raster::from555(row[x]); }
+TColor decodeRaw(const uint32_t* row, int x) { return static_cast<TColor>(row[x] & 0x00FFFFFFu); }
+
+// Row y as 8-bit red, green, blue (and alpha: paper clear, all else opaque).
+// p has room for one byte more than the row: colours go in four bytes at a time.
+void interleaveRow(const raster::Bitmap& b, int y, bool alpha, uint8_t* p) {
+    withRow(b, y, [&](const auto* row) {
+        uint32_t last = ~0u, rgba = 0;
+        const int step = alpha ? 4 : 3;
+        for (int x = 0; x < b.width(); ++x, p += step) {
+            if (row[x] != last) {  // long runs of paper and ink
+                last = row[x];
+                const TColor c = decodeRaw(row, x);
+                rgba = static_cast<uint32_t>(colorRed(c)) | static_cast<uint32_t>(colorGreen(c)) << 8 |
+                       static_cast<uint32_t>(colorBlue(c)) << 16 | (c == clWhite ? 0u : 0xFF000000u);
+            }
+            std::memcpy(p, &rgba, 4);
+        }
+    });
+}
+
+// ---- palette ------------------------------------------------------------
+
+constexpr int kMaxPaletteColours = 256;
+
+// The colours of a picture by raw pixel value, paper first, when there are
+// no more than 256 of them. Seal bitmaps are 16-bit or 1-bit, whose raw values
+// index a table directly; 32-bit pictures go through a map. A seal has two
+// colours, or a few: rows made only of the first four cost one pass of
+// comparisons, which the compiler runs many pixels at a time.
+class ColourIndex {
+public:
+    explicit ColourIndex(const raster::Bitmap& b) : bitmap_(b) {
+        if (b.format() != raster::PixelFormat::Rgb32) table_.assign(size_t(1) << 16, -1);
+        indexOf(b.encode(clWhite));  // paper is entry 0, whether or not it occurs
+        fits_ = scan();
+    }
+
+    bool fits() const { return fits_; }
+    const std::vector<TColor>& colours() const { return colours_; }
+    int bitDepth() const {
+        const size_t n = colours_.size();
+        return n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+    }
+
+    // Row y as packed palette indexes, first pixel in the high bits.
+    void packRow(int y, uint8_t* dst) {
+        withRow(bitmap_, y, [&](const auto* row) { pack(row, dst); });
+    }
+
+private:
+    template <class T>
+    void pack(const T* row, uint8_t* dst) {
+        const int width = bitmap_.width();
+        const int bits = bitDepth();
+        if (bits == 1) {
+            // Two entries at most: paper is 0, the ink 1.
+            const T paper = static_cast<T>(raws_[0]);
+            for (int x = 0; x < width; x += 8) {
+                unsigned byte = 0;
+                const int n = std::min(8, width - x);
+                for (int k = 0; k < n; ++k) byte |= unsigned(row[x + k] != paper) << (7 - k);
+                *dst++ = static_cast<uint8_t>(byte);
+            }
+            return;
+        }
+        const int perByte = 8 / bits;
+        std::fill(dst, dst + (width + perByte - 1) / perByte, uint8_t(0));
+        uint32_t last = row[0];
+        int index = indexOf(last);
+        for (int x = 0; x < width; ++x) {
+            if (row[x] != last) index = indexOf(last = row[x]);
+            dst[x / perByte] |= static_cast<uint8_t>(index << (8 - bits - (x % perByte) * bits));
+        }
+    }
+
+    bool scan() {
+        bool fits = true;
+        for (int y = 0; y < bitmap_.height() && fits; ++y)
+            withRow(bitmap_, y, [&](const auto* row) { fits = scanRow(row); });
+        return fits;
+    }
+
+    template <class T>
+    bool scanRow(const T* row) {
+        const int width = bitmap_.width();
+        if (onlyKnown(row, width)) return true;
+        uint32_t last = row[0];
+        if (indexOf(last) < 0) return false;
+        for (int x = 1; x < width; ++x) {
+            if (row[x] == last) continue;  // long runs of paper and ink
+            last = row[x];
+            if (indexOf(last) < 0) return false;
+        }
+        return true;
+    }
+
+    // Whether every pixel of the row is one of the first two, or four, colours met.
+    template <class T>
+    bool onlyKnown(const T* row, int width) const {
+        auto known = [&](size_t i) { return static_cast<T>(raws_.size() > i ? raws_[i] : raws_[0]); };
+        const T a = known(0), b = known(1);
+        unsigned other = 0;  // no early exit: the loop stays branch-free
+        if (raws_.size() <= 2) {
+            for (int x = 0; x < width; ++x) other |= (row[x] != a) & (row[x] != b);
+            return other == 0;
+        }
+        const T c = known(2), d = known(3);
+        for (int x = 0; x < width; ++x) other |= (row[x] != a) & (row[x] != b) & (row[x] != c) & (row[x] != d);
+        return other == 0;
+    }
+
+    // The entry of a raw value, added when new; -1 when the palette is full.
+    int indexOf(uint32_t raw) {
+        if (!table_.empty()) {
+            int16_t& slot = table_[raw & 0xFFFFu];
+            if (slot < 0) slot = static_cast<int16_t>(add(raw));
+            return slot;
+        }
+        const auto [it, added] = map_.try_emplace(raw, 0);
+        if (added) it->second = add(raw);
+        return it->second;
+    }
+
+    int add(uint32_t raw) {
+        if (colours_.size() == kMaxPaletteColours) return -1;
+        colours_.push_back(bitmap_.decode(raw));
+        raws_.push_back(raw);
+        return static_cast<int>(colours_.size()) - 1;
+    }
+
+    const raster::Bitmap& bitmap_;
+    std::vector<int16_t> table_;
+    std::unordered_map<uint32_t, int> map_;
+    std::vector<TColor> colours_;
+    std::vector<uint32_t> raws_;  // raw value of each entry
+    bool fits_ = false;
+};
+
+// ---- PNG ----------------------------------------------------------------
+
+// Where libpng's output goes, and the system's error when the file refused it.
+struct PngSink {
+    std::FILE* file;
+    int error;
+};
 
 void pngWrite(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, sink->file) != length) {
+        sink->error = errno ? errno : EIO;
+        png_error(png, "write failed");
+    }
 }
 void pngFlush(png_structp) {}
+[[noreturn]] void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuiet(png_structp, png_const_charp) {}
 
-// Returns false when libpng reported an error.
-bool writePng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, bool alpha, double dpi,
-              std::vector<png_bytep>& rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// What the PNG holds; everything is prepared before libpng runs, so nothing
+// with a destructor lives across its longjmp error path.
+struct PngPlan {
+    int width, height;
+    int bitDepth;
+    int colourType;
+    const std::vector<png_color>* palette;  // colour type PALETTE
+    const std::vector<png_byte>* alphas;    // tRNS of the palette, may be empty
+    int32_t pixelsPerMetre;
+};
+
+// Returns false when libpng reported an error. fillRow(y, row) prepares row y.
+template <class FillRow>
+bool runPng(PngSink& sink, const PngPlan& plan, uint8_t* row, FillRow& fillRow) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -52,21 +218,37 @@ bool writePng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int h
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &out, pngWrite, pngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (dpi > 0) {
-        const auto ppm = static_cast<png_uint_32>(pixelsPerMetre(dpi));
+    png_set_write_fn(png, &sink, pngWrite, pngFlush);
+    // A seal is long runs of paper and ink, and most rows repeat the one above:
+    // the "up" filter turns them into runs of zeros, and zlib's fastest level
+    // matching runs only packs those tighter than the default settings do on
+    // unfiltered rows, at a fraction of the time.
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_buffer_size(png, 64 << 10);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(plan.width), static_cast<png_uint_32>(plan.height), plan.bitDepth,
+                 plan.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (plan.colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, plan.palette->data(), static_cast<int>(plan.palette->size()));
+        if (!plan.alphas->empty())
+            png_set_tRNS(png, info, plan.alphas->data(), static_cast<int>(plan.alphas->size()), nullptr);
+    }
+    if (plan.pixelsPerMetre > 0) {
+        const auto ppm = static_cast<png_uint_32>(plan.pixelsPerMetre);
         png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
     }
-    const size_t stride = static_cast<size_t>(width) * (alpha ? 4 : 3);
-    for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = const_cast<uint8_t*>(pixels) + y * stride;
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_write_info(png, info);
+    for (int y = 0; y < plan.height; ++y) {
+        fillRow(y, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
+
+// ---- JPEG ---------------------------------------------------------------
 
 struct JpegError {
     jpeg_error_mgr base;
@@ -74,8 +256,38 @@ struct JpegError {
 };
 void jpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 
-bool writeJpeg(unsigned char** buffer, unsigned long* size, const uint8_t* pixels, int width, int height,
-               int quality, double dpi) {
+// libjpeg's output into a FILE* through a buffer of its own.
+struct JpegSink {
+    jpeg_destination_mgr base;
+    std::FILE* file;
+    int error;
+    std::array<JOCTET, 64 << 10> buffer;
+};
+
+void jpegInit(j_compress_ptr cinfo) {
+    auto* sink = reinterpret_cast<JpegSink*>(cinfo->dest);
+    sink->base.next_output_byte = sink->buffer.data();
+    sink->base.free_in_buffer = sink->buffer.size();
+}
+void jpegPut(j_compress_ptr cinfo, size_t bytes) {
+    auto* sink = reinterpret_cast<JpegSink*>(cinfo->dest);
+    if (bytes && std::fwrite(sink->buffer.data(), 1, bytes, sink->file) != bytes) {
+        sink->error = errno ? errno : EIO;
+        (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+}
+boolean jpegEmpty(j_compress_ptr cinfo) {
+    jpegPut(cinfo, reinterpret_cast<JpegSink*>(cinfo->dest)->buffer.size());
+    jpegInit(cinfo);
+    return TRUE;
+}
+void jpegTerm(j_compress_ptr cinfo) {
+    auto* sink = reinterpret_cast<JpegSink*>(cinfo->dest);
+    jpegPut(cinfo, sink->buffer.size() - sink->base.free_in_buffer);
+}
+
+// Returns false when libjpeg reported an error.
+bool runJpeg(JpegSink& sink, const raster::Bitmap& bitmap, uint8_t* row, int quality, double dpi) {
     jpeg_compress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.base);
@@ -85,9 +297,12 @@ bool writeJpeg(unsigned char** buffer, unsigned long* size, const uint8_t* pixel
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, buffer, size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
+    sink.base.init_destination = jpegInit;
+    sink.base.empty_output_buffer = jpegEmpty;
+    sink.base.term_destination = jpegTerm;
+    cinfo.dest = &sink.base;
+    cinfo.image_width = static_cast<JDIMENSION>(bitmap.width());
+    cinfo.image_height = static_cast<JDIMENSION>(bitmap.height());
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -101,49 +316,87 @@ bool writeJpeg(unsigned char** buffer, unsigned long* size, const uint8_t* pixel
     }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(pixels) + static_cast<size_t>(cinfo.next_scanline) * width * 3;
-        jpeg_write_scanlines(&cinfo, &row, 1);
+        interleaveRow(bitmap, static_cast<int>(cinfo.next_scanline), false, row);
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     return true;
 }
 
+// A writer's failure: the file's own error when it refused bytes.
+[[noreturn]] void failed(int fileError, const char* what) {
+    if (fileError) throw IoError(fileErrorMessage(fileError));
+    throw Error(what);
+}
+
+// Runs a streaming writer into memory.
+template <class Writer>
+std::vector<uint8_t> inMemory(Writer write) {
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&data, &size);
+    if (!f) throw std::bad_alloc();
+    try {
+        write(f);
+    } catch (...) {
+        std::fclose(f);
+        std::free(data);
+        throw;
+    }
+    std::fclose(f);
+    std::vector<uint8_t> out(data, data + size);
+    std::free(data);
+    return out;
+}
+
 }  // namespace
 
-std::vector<uint8_t> encodePng(const raster::Bitmap& bitmap, bool transparentPaper, double dpi) {
-    if (bitmap.empty()) throw Error("Cannot write an empty picture");
-    const std::vector<uint8_t> pixels = interleave(bitmap, transparentPaper);
-    std::vector<png_bytep> rows(static_cast<size_t>(bitmap.height()));
-    std::vector<uint8_t> out;
-    out.reserve(pixels.size() / 8);
-    if (!writePng(out, pixels.data(), bitmap.width(), bitmap.height(), transparentPaper, dpi, rows))
-        throw Error("PNG encoding failed");
-    return out;
-}
-
-std::vector<uint8_t> encodeJpeg(const raster::Bitmap& bitmap, int quality, double dpi) {
-    if (bitmap.empty()) throw Error("Cannot write an empty picture");
-    const std::vector<uint8_t> pixels = interleave(bitmap, false);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    const bool ok = writeJpeg(&buffer, &size, pixels.data(), bitmap.width(), bitmap.height(),
-                              std::clamp(quality, 1, 100), dpi);
-    std::vector<uint8_t> out;
-    if (ok && buffer) out.assign(buffer, buffer + size);
-    std::free(buffer);
-    if (!ok) throw Error("JPEG encoding failed");
-    return out;
-}
-
-void savePicture(const std::string& path, const raster::Bitmap& bitmap, bool transparentPaper, int jpegQuality) {
-    switch (pictureKindOf(path)) {
-        case PictureKind::Bmp16: writeFileAtomically(path, raster::encodeBmp(bitmap, 16)); return;
-        case PictureKind::Png: writeFileAtomically(path, encodePng(bitmap, transparentPaper)); return;
-        case PictureKind::Jpeg: writeFileAtomically(path, encodeJpeg(bitmap, jpegQuality)); return;
-        default: break;
+void writePng(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options) {
+    checkNotEmpty(bitmap);
+    const bool alpha = options.transparentPaper;
+    ColourIndex index(bitmap);
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    PngPlan plan{bitmap.width(), bitmap.height(), 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, &palette,
+                 &alphas, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0};
+    if (index.fits()) {
+        for (TColor c : index.colours())
+            palette.push_back({static_cast<png_byte>(colorRed(c)), static_cast<png_byte>(colorGreen(c)),
+                               static_cast<png_byte>(colorBlue(c))});
+        if (alpha) {
+            for (TColor c : index.colours()) alphas.push_back(c == clWhite ? 0 : 255);
+            while (!alphas.empty() && alphas.back() == 255) alphas.pop_back();  // the rest are opaque anyway
+        }
+        plan.colourType = PNG_COLOR_TYPE_PALETTE;
+        plan.bitDepth = index.bitDepth();
     }
-    throw Error("Unknown picture type: " + path);
+    std::vector<uint8_t> row(static_cast<size_t>(bitmap.width()) * 4 + 1);
+    auto fillRow = [&](int y, uint8_t* dst) {
+        if (index.fits()) index.packRow(y, dst);
+        else interleaveRow(bitmap, y, alpha, dst);
+    };
+    PngSink sink{f, 0};
+    if (!runPng(sink, plan, row.data(), fillRow)) failed(sink.error, "PNG encoding failed");
+}
+
+void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options) {
+    checkNotEmpty(bitmap);
+    std::vector<uint8_t> row(static_cast<size_t>(bitmap.width()) * 3 + 1);
+    auto sink = std::make_unique<JpegSink>();
+    sink->file = f;
+    sink->error = 0;
+    if (!runJpeg(*sink, bitmap, row.data(), std::clamp(options.jpegQuality, 1, 100), options.dpi))
+        failed(sink->error, "JPEG encoding failed");
+}
+
+std::vector<uint8_t> encodePng(const raster::Bitmap& bitmap, const PictureOptions& options) {
+    return inMemory([&](std::FILE* f) { writePng(f, bitmap, options); });
+}
+
+std::vector<uint8_t> encodeJpeg(const raster::Bitmap& bitmap, const PictureOptions& options) {
+    return inMemory([&](std::FILE* f) { writeJpeg(f, bitmap, options); });
 }
 
 }  // namespace orvex::io

@@ -1,30 +1,35 @@
-// Writing a rendered seal as a picture file: 16-bit BMP (the seal bitmap's own
-// depth), PNG (optionally with transparent paper) or JPEG. Saves are atomic.
+// The raster picture files of a seal: PNG (optionally with transparent paper)
+// and JPEG; BMP is raster/bmp_codec's. The encoders stream a few rows at a
+// time into the file, so a 2800 px seal is never held twice.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <cstdio>
 #include <vector>
 
-#include "core/io/picture_formats.h"
 #include "core/raster/bitmap.h"
 
 namespace orvex::io {
 
-// dpi, when above 0, is recorded in the file (PNG pHYs in pixels per metre,
-// JFIF density in dots per inch), so the picture opens at its true size.
-
-// PNG, 8-bit RGB; with transparentPaper, RGBA where pure white is clear.
-std::vector<uint8_t> encodePng(const raster::Bitmap& bitmap, bool transparentPaper, double dpi = 0);
-// Baseline JPEG, quality 1..100.
-std::vector<uint8_t> encodeJpeg(const raster::Bitmap& bitmap, int quality, double dpi = 0);
+struct PictureOptions {
+    bool transparentPaper = false;  // PNG: pure white is clear
+    int jpegQuality = 90;           // 1..100
+    double dpi = 0;                 // above 0: recorded in the file, so it opens at its true size
+};
 
 // Dots per inch as pixels per metre, the unit of BMP and PNG.
 inline int32_t pixelsPerMetre(double dpi) { return static_cast<int32_t>(dpi / 0.0254 + 0.5); }
 
-// Writes the picture in the raster format its extension names (.bmp, .png,
-// .jpg). Throws orvex::Error for any other extension and IoError when the file cannot be written.
-void savePicture(const std::string& path, const raster::Bitmap& bitmap, bool transparentPaper = false,
-                 int jpegQuality = 90);
+// PNG of the same pixels: a picture of up to 256 colours (a seal has two or a
+// few) is written with a palette of 1, 2, 4 or 8 bits, paper first, anything
+// else as 8-bit RGB; with transparentPaper pure white is clear (tRNS or RGBA).
+// Throws orvex::Error for an empty bitmap and IoError when f refuses bytes.
+void writePng(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options = {});
+// Baseline JPEG, 8-bit RGB input.
+void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options = {});
+
+// The same files in memory.
+std::vector<uint8_t> encodePng(const raster::Bitmap& bitmap, const PictureOptions& options = {});
+std::vector<uint8_t> encodeJpeg(const raster::Bitmap& bitmap, const PictureOptions& options = {});
 
 }  // namespace orvex::io

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
 
 #include "core/base/error.h"
 #include "core/base/files.h"
@@ -32,9 +36,33 @@ SheetPlacement sheetPlacementOf(const model::TSealDesign& design) {
             static_cast<double>(design.outline.formSizeMm)};
 }
 
-std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
+namespace {
+
+void checkRaster(const SealPicture& p) {
     if (p.bitmap.empty()) throw Error("Cannot write an empty picture");
     if (!(p.sizeMm > 0)) throw Error("A picture needs a size in millimetres");
+}
+
+// BMP, PNG or JPEG of the seal as it is, streamed into f; the bitmap itself
+// when the maker's options leave it as it is, not a copy.
+void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
+    const double dpi = picturesDpi(std::min(p.bitmap.width(), p.bitmap.height()), p.sizeMm);
+    const PictureOptions options{p.transparentPaper, p.jpegQuality, p.sizeKnown ? dpi : 0};
+    std::optional<raster::Bitmap> changed;
+    if (p.maker.negative || p.maker.mirror) changed = makerPicture(p.bitmap, p.maker, p.ink);
+    const raster::Bitmap& picture = changed ? *changed : p.bitmap;
+    switch (kind) {
+        case PictureKind::Bmp16: raster::writeBmp(f, picture, 16, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0); break;
+        case PictureKind::Png: writePng(f, picture, options); break;
+        case PictureKind::Jpeg: writeJpeg(f, picture, options); break;
+        default: throw Error("Unknown picture type");
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
+    checkRaster(p);
     if (p.redrawDpi > 0 && !isVectorPicture(kind)) {
         const int side = sizeForDpi(p.redrawDpi, p.sizeMm);
         if (side > kMaxExportSize)
@@ -47,13 +75,27 @@ std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
             kind, {redrawn, p.sizeMm, p.ink, maker, p.trace, p.sizeKnown, 0, p.transparentPaper, p.jpegQuality});
     }
     const double dpi = picturesDpi(std::min(p.bitmap.width(), p.bitmap.height()), p.sizeMm);
-    const double recordedDpi = p.sizeKnown ? dpi : 0;
     auto traced = [&] { return traceMask(makerMask(p.bitmap, p.maker), p.trace); };
     switch (kind) {
         case PictureKind::Bmp16:
-            return raster::encodeBmp(makerPicture(p.bitmap, p.maker, p.ink), 16, pixelsPerMetre(recordedDpi));
-        case PictureKind::Png: return encodePng(makerPicture(p.bitmap, p.maker, p.ink), p.transparentPaper, recordedDpi);
-        case PictureKind::Jpeg: return encodeJpeg(makerPicture(p.bitmap, p.maker, p.ink), p.jpegQuality, recordedDpi);
+        case PictureKind::Png:
+        case PictureKind::Jpeg: {
+            char* data = nullptr;
+            size_t size = 0;
+            std::FILE* f = open_memstream(&data, &size);
+            if (!f) throw std::bad_alloc();
+            try {
+                writeRaster(f, kind, p);
+            } catch (...) {
+                std::fclose(f);
+                std::free(data);
+                throw;
+            }
+            std::fclose(f);
+            std::vector<uint8_t> out(data, data + size);
+            std::free(data);
+            return out;
+        }
         case PictureKind::Tiff: return encodeTiffG4(makerMask(p.bitmap, p.maker), dpi);
         case PictureKind::Svg: return encodeVector(VectorKind::Svg, traced(), p.sizeMm, p.ink);
         case PictureKind::Pdf: return encodeVector(VectorKind::Pdf, traced(), p.sizeMm, p.ink);
@@ -66,7 +108,14 @@ std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
 void saveSealPicture(const std::string& path, const SealPicture& picture) {
     const PictureKind kind = pictureKindOf(path);
     if (kind == PictureKind::Unknown) throw Error("Unknown picture type: " + path);
-    writeFileAtomically(path, encodeSealPicture(kind, picture));
+    const bool raster = kind == PictureKind::Bmp16 || kind == PictureKind::Png || kind == PictureKind::Jpeg;
+    if (!raster || picture.redrawDpi > 0) {
+        writeFileAtomically(path, encodeSealPicture(kind, picture));
+        return;
+    }
+    // A seal bitmap as it is streams into the file: a 2800 px seal is not held twice.
+    checkRaster(picture);
+    writeFileAtomically(path, [&](std::FILE* f) { writeRaster(f, kind, picture); });
 }
 
 }  // namespace orvex::io

@@ -18,11 +18,18 @@ void checkSize(int width, int height) {
 
 Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format) { resize(width, height); }
 
-void Bitmap::resize(int width, int height) {
+Bitmap::Bitmap(int width, int height, PixelFormat format, Unfilled) : format_(format) { allocate(width, height); }
+
+void Bitmap::allocate(int width, int height) {
     checkSize(width, height);
+    const size_t bytes = static_cast<size_t>(width) * height * bytesPerPixel(format_);
+    if (data_.size() != bytes) data_ = PixelMemory(bytes);
     width_ = width;
     height_ = height;
-    data_.assign(static_cast<size_t>(width) * height * bytesPerPixel(format_), 0);
+}
+
+void Bitmap::resize(int width, int height) {
+    allocate(width, height);
     fillWhite();
 }
 
@@ -75,7 +82,7 @@ void Bitmap::setPixel(int x, int y, TColor color) {
 void Bitmap::fill(TColor color) {
     uint32_t v = encode(color);
     switch (format_) {
-        case PixelFormat::Mono1: std::fill(data_.begin(), data_.end(), static_cast<uint8_t>(v)); break;
+        case PixelFormat::Mono1: std::fill(data_.data(), data_.data() + data_.size(), static_cast<uint8_t>(v)); break;
         case PixelFormat::Rgb555: {
             auto* p = reinterpret_cast<uint16_t*>(data_.data());
             std::fill(p, p + static_cast<size_t>(width_) * height_, static_cast<uint16_t>(v));
@@ -90,7 +97,7 @@ void Bitmap::fill(TColor color) {
 }
 
 Bitmap Bitmap::converted(PixelFormat format) const {
-    Bitmap out(width_, height_, format);
+    Bitmap out(width_, height_, format, Unfilled{});
     if (format == format_) {
         out.data_ = data_;
         return out;

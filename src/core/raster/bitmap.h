@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "core/base/color.h"
+#include "core/raster/pixel_memory.h"
 
 namespace orvex::raster {
 
@@ -25,6 +25,10 @@ public:
     Bitmap() = default;
     // A white bitmap. Throws orvex::Error when the size is negative or too large.
     Bitmap(int width, int height, PixelFormat format = PixelFormat::Rgb32);
+    // Pixels left undefined, for a target that is filled at once anyway (a
+    // render clears its target first); saves a pass over a large bitmap.
+    struct Unfilled {};
+    Bitmap(int width, int height, PixelFormat format, Unfilled);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -79,7 +83,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::Rgb32;
-    std::vector<uint8_t> data_;  // aligned enough for uint32_t: vector storage comes from new
+    void allocate(int width, int height);
+
+    PixelMemory data_;  // aligned enough for uint32_t: from new or a page mapping
 };
 
 // Five-bit channels: a write keeps the top five bits, a read expands v to

@@ -375,15 +375,22 @@ void put32(uint8_t* p, uint32_t v) {
 
 TColor colorAt(const Bitmap& bitmap, int x, int y) { return bitmap.decode(bitmap.raw(x, y)); }
 
+// Fills dst (stride bytes, zeroed by the caller for 1 bit per pixel) with row y.
 void encodeRow(const Bitmap& bitmap, int y, int bits, uint8_t* dst) {
     const int width = bitmap.width();
-    if (bits == 1) {
+    if (bits == 1 && bitmap.format() == PixelFormat::Mono1) {
+        // Every design file holds 55 one-bit pictures: no colour decoding per pixel.
+        const uint8_t* src = bitmap.row8(y);
+        for (int x = 0; x < width; ++x)
+            if (src[x]) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    } else if (bits == 1) {
         for (int x = 0; x < width; ++x)
             if (colorAt(bitmap, x, y) == clWhite) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    } else if (bits == 16 && bitmap.format() == PixelFormat::Rgb555) {
+        const uint16_t* src = bitmap.row16(y);
+        for (int x = 0; x < width; ++x, dst += 2) put16(dst, src[x] & 0x7FFFu);
     } else if (bits == 16) {
-        const bool native = bitmap.format() == PixelFormat::Rgb555;
-        for (int x = 0; x < width; ++x, dst += 2)
-            put16(dst, native ? bitmap.row16(y)[x] & 0x7FFFu : to555(colorAt(bitmap, x, y)));
+        for (int x = 0; x < width; ++x, dst += 2) put16(dst, to555(colorAt(bitmap, x, y)));
     } else {
         for (int x = 0; x < width; ++x, dst += 3) {
             const TColor c = colorAt(bitmap, x, y);
@@ -392,6 +399,48 @@ void encodeRow(const Bitmap& bitmap, int y, int bits, uint8_t* dst) {
             dst[2] = static_cast<uint8_t>(colorRed(c));
         }
     }
+}
+
+// The layout of the file encodeBmp and writeBmp produce.
+struct BmpLayout {
+    uint64_t stride = 0;       // bytes per row, padded to 4
+    uint64_t pixelOffset = 0;  // headers and colour table
+    uint64_t fileBytes = 0;
+};
+
+BmpLayout layoutFor(const Bitmap& bitmap, int bits) {
+    if (bits != 1 && bits != 16 && bits != 24)
+        throw Error("Bitmaps cannot be saved with " + std::to_string(bits) + " bits per pixel; use 1, 16 or 24");
+    if (bitmap.empty()) throw Error("An empty bitmap cannot be saved");
+    BmpLayout l;
+    l.stride = (uint64_t(bitmap.width()) * bits + 31) / 32 * 4;
+    l.pixelOffset = kFileHeaderBytes + kInfoHeaderBytes + (bits == 1 ? 8 : 0);
+    l.fileBytes = l.pixelOffset + l.stride * uint64_t(bitmap.height());
+    // Bitmap's own size limit keeps every file well inside the 32-bit size fields.
+    if (l.fileBytes > 0xFFFFFFFFu) throw Error("The bitmap is too large to be saved as BMP");
+    return l;
+}
+
+// File header, info header and colour table: the first pixelOffset bytes.
+void putHeaders(uint8_t* p, const Bitmap& bitmap, int bits, const BmpLayout& l, int32_t pixelsPerMetre) {
+    std::fill(p, p + l.pixelOffset, uint8_t(0));
+    put16(p + 0, kSignature);
+    put32(p + 2, static_cast<uint32_t>(l.fileBytes));
+    put32(p + 10, static_cast<uint32_t>(l.pixelOffset));
+    put32(p + 14, kInfoHeaderBytes);
+    put32(p + 18, static_cast<uint32_t>(bitmap.width()));
+    put32(p + 22, static_cast<uint32_t>(bitmap.height()));  // positive: rows bottom-up
+    put16(p + 26, 1);
+    put16(p + 28, static_cast<uint32_t>(bits));
+    put32(p + 30, kRgb);
+    put32(p + 34, static_cast<uint32_t>(l.fileBytes - l.pixelOffset));
+    // Without a known resolution the densities stay 0, as Windows leaves them;
+    // colours used and colours important stay 0 too.
+    if (pixelsPerMetre > 0) {
+        put32(p + 38, static_cast<uint32_t>(pixelsPerMetre));
+        put32(p + 42, static_cast<uint32_t>(pixelsPerMetre));
+    }
+    if (bits == 1) put32(p + 58, 0x00FFFFFF);  // entry 0 black, entry 1 white
 }
 
 }  // namespace
@@ -415,39 +464,32 @@ Bitmap decodeBmp(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre) {
-    const int bits = bitsPerPixel;
-    if (bits != 1 && bits != 16 && bits != 24)
-        throw Error("Bitmaps cannot be saved with " + std::to_string(bits) + " bits per pixel; use 1, 16 or 24");
-    if (bitmap.empty()) throw Error("An empty bitmap cannot be saved");
-    const int width = bitmap.width();
+    const BmpLayout l = layoutFor(bitmap, bitsPerPixel);
+    std::vector<uint8_t> out(l.fileBytes, 0);
+    putHeaders(out.data(), bitmap, bitsPerPixel, l, pixelsPerMetre);
     const int height = bitmap.height();
-    const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
-    const uint32_t tableBytes = bits == 1 ? 8 : 0;
-    const uint64_t pixelOffset = kFileHeaderBytes + kInfoHeaderBytes + tableBytes;
-    const uint64_t imageBytes = stride * uint64_t(height);
-    const uint64_t fileBytes = pixelOffset + imageBytes;
-    // Bitmap's own size limit keeps every file well inside the 32-bit size fields.
-    if (fileBytes > 0xFFFFFFFFu) throw Error("The bitmap is too large to be saved as BMP");
-
-    std::vector<uint8_t> out(fileBytes, 0);
-    uint8_t* p = out.data();
-    put16(p + 0, kSignature);
-    put32(p + 2, static_cast<uint32_t>(fileBytes));
-    put32(p + 10, static_cast<uint32_t>(pixelOffset));
-    put32(p + 14, kInfoHeaderBytes);
-    put32(p + 18, static_cast<uint32_t>(width));
-    put32(p + 22, static_cast<uint32_t>(height));  // positive: rows bottom-up
-    put16(p + 26, 1);
-    put16(p + 28, static_cast<uint32_t>(bits));
-    put32(p + 30, kRgb);
-    put32(p + 34, static_cast<uint32_t>(imageBytes));
-    put32(p + 38, static_cast<uint32_t>(std::max(pixelsPerMetre, 0)));
-    put32(p + 42, static_cast<uint32_t>(std::max(pixelsPerMetre, 0)));
-    // Colours used and colours important stay 0, as Windows leaves them.
-    if (bits == 1) put32(p + 58, 0x00FFFFFF);  // entry 0 black, entry 1 white
     for (int y = 0; y < height; ++y)
-        encodeRow(bitmap, y, bits, p + pixelOffset + stride * uint64_t(height - 1 - y));
+        encodeRow(bitmap, y, bitsPerPixel, out.data() + l.pixelOffset + l.stride * uint64_t(height - 1 - y));
     return out;
+}
+
+void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre) {
+    const BmpLayout l = layoutFor(bitmap, bitsPerPixel);
+    // Whole rows, about 64 KiB at a time: large enough that the stream hands
+    // them straight to the system, small enough to stay in the cache.
+    const size_t rowsPerChunk = std::max<size_t>(1, (size_t(64) << 10) / l.stride);
+    std::vector<uint8_t> chunk(std::max<size_t>(l.pixelOffset, rowsPerChunk * l.stride));
+    putHeaders(chunk.data(), bitmap, bitsPerPixel, l, pixelsPerMetre);
+    writeBytes(f, chunk.data(), l.pixelOffset);
+    for (int y = bitmap.height() - 1; y >= 0;) {
+        uint8_t* p = chunk.data();
+        size_t rows = 0;
+        for (; rows < rowsPerChunk && y >= 0; ++rows, --y, p += l.stride) {
+            std::fill(p, p + l.stride, uint8_t(0));  // row padding, and the clear bits of 1 bit per pixel
+            encodeRow(bitmap, y, bitsPerPixel, p);
+        }
+        writeBytes(f, chunk.data(), rows * l.stride);
+    }
 }
 
 int32_t bmpPixelsPerMetre(const uint8_t* data, size_t size) {
@@ -465,8 +507,9 @@ Bitmap loadBmpFile(const std::string& path) {
 }
 
 void saveBmpFile(const std::string& path, const Bitmap& bitmap, int bitsPerPixel) {
-    // Encoding comes first, so a bitmap that cannot be written never touches the disk.
-    writeFileAtomically(path, encodeBmp(bitmap, bitsPerPixel));
+    // Checked first, so a bitmap that cannot be written never touches the disk.
+    layoutFor(bitmap, bitsPerPixel);
+    writeFileAtomically(path, [&](std::FILE* f) { writeBmp(f, bitmap, bitsPerPixel); });
 }
 
 }  // namespace orvex::raster

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,15 @@ inline Bitmap decodeBmp(const std::vector<uint8_t>& bytes) { return decodeBmp(by
 //   1  - two-entry table (0 black, 1 white); white pixels are 1, all others 0;
 //   16 - 5-5-5 words with no masks (Rgb555 bitmaps are copied word for word);
 //   24 - blue, green, red bytes.
-// pixelsPerMetre goes into both density fields (0: unknown, as Windows leaves it).
+// pixelsPerMetre above 0 is recorded as both densities (the picture's true
+// size); otherwise they stay 0.
 // Throws orvex::Error for other depths and for an empty bitmap.
 std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre = 0);
+
+// The same bytes streamed into f a few rows at a time, for pictures too large
+// to hold twice. Throws orvex::Error before writing anything for a bitmap
+// encodeBmp refuses, and orvex::IoError when f does not take the bytes.
+void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre = 0);
 
 // The horizontal density a BMP file records, pixels per metre; 0 when it
 // records none or the header is too short to say.

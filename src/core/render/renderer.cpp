@@ -39,19 +39,19 @@ private:
 
 Renderer::Renderer(model::TSealDesign& design, ProgressSink* progress) : design_(design), progress_(progress) {}
 
-void Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
+bool Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
     model::TSealDesign& d = design_;
     model::TOutline& outline = d.outline;
     ctx_.lastGlyphFont = "noname";
 
-    if (!geometry::outlineReady(outline)) return;
-    if (value == 0 && !previewVisible) return;
+    if (!geometry::outlineReady(outline)) return false;
+    if (value == 0 && !previewVisible) return false;
 
     SegmentCountGuard keepSegmentCount(outline);
     target.fillWhite();
     if (outline.segmentCount == 0 && outline.outlineKind != model::kOutlineEllipse &&
         outline.outlineKind != model::kOutlineCircle)
-        return;
+        return true;
     if (outline.polylineOpenSegment == 1) outline.segmentCount -= 1;  // the segment under the mouse
 
     ctx_.imageCenterX = target.width() / 2;
@@ -84,6 +84,7 @@ void Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
     ctx_.stageCaption = "Наложение центральных рисунков: ";
     if (ctx_.runningRadius < ctx_.radiusLimit) putpicture(target);
     if (ctx_.runningRadius < ctx_.radiusLimit) putcenlines(target);
+    return true;
 }
 
 }  // namespace orvex::render

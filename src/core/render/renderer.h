@@ -37,8 +37,9 @@ public:
 
     // Renders into target (its size is kept). value 0: the preview window,
     // drawn only while previewVisible; value 1: the full-resolution seal
-    // bitmap, with progress, and marks the seal as created.
-    void preview(raster::Bitmap& target, int value, bool previewVisible = true);
+    // bitmap, with progress, and marks the seal as created. Returns false when
+    // a guard left the target untouched (no outline, preview window hidden).
+    bool preview(raster::Bitmap& target, int value, bool previewVisible = true);
 
     bool sealCreated() const { return sealCreated_; }
     const RenderContext& context() const { return ctx_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1072,6 +1073,69 @@ TEST(BmpFile, AFolderCannotBeOpened) {
     TempDir dir;
     fs::create_directory(dir.file("folder.bmp"));
     EXPECT_THROW(loadBmpFile(dir.file("folder.bmp")), IoError);
+}
+
+// Streamed bytes, read back from a temporary file.
+std::vector<uint8_t> streamed(const Bitmap& b, int bits, int32_t pixelsPerMetre = 0) {
+    std::FILE* f = std::tmpfile();
+    writeBmp(f, b, bits, pixelsPerMetre);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(f)));
+    std::rewind(f);
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    return bytes;
+}
+
+struct StreamCase {
+    const char* name;
+    int width, height;
+    PixelFormat format;
+    int bits;
+};
+
+class StreamedBmp : public ::testing::TestWithParam<StreamCase> {};
+
+// The writer sends whole rows about 64 KiB at a time: tall pictures cross
+// several chunks, a last chunk can hold a single row, a wide row fills one alone.
+TEST_P(StreamedBmp, SameBytesAsEncodedInMemory) {
+    const StreamCase& c = GetParam();
+    Bitmap b(c.width, c.height, c.format);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if ((x * 13 + y * 7) % 11 < 4) b.setPixel(x, y, makeColor(x * 5, y * 3, (x ^ y) & 255));
+    EXPECT_EQ(streamed(b, c.bits), encodeBmp(b, c.bits));
+}
+
+const StreamCase kStreamCases[] = {
+    {"tiny_1bit", 3, 2, PixelFormat::Mono1, 1},
+    {"seal_16bit_across_chunks", 700, 150, PixelFormat::Rgb555, 16},
+    {"one_row_left_over_16bit", 2048, 17, PixelFormat::Rgb555, 16},
+    {"rows_wider_than_a_chunk_24bit", 30000, 3, PixelFormat::Rgb32, 24},
+    {"rgb32_as_16bit", 301, 230, PixelFormat::Rgb32, 16},
+    {"odd_width_1bit", 1001, 90, PixelFormat::Rgb555, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(BmpEncode, StreamedBmp, ::testing::ValuesIn(kStreamCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BmpEncode, ResolutionGoesIntoBothDensities) {
+    const Bitmap b(4, 4);
+    const std::vector<uint8_t> bytes = encodeBmp(b, 16, 23622);  // 600 dpi
+    EXPECT_EQ(get32(bytes, 38), 23622u);
+    EXPECT_EQ(get32(bytes, 42), 23622u);
+    EXPECT_EQ(streamed(b, 16, 23622), bytes);
+}
+
+TEST(BmpEncode, StreamingIntoAFullDiskSaysSo) {
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    try {
+        writeBmp(full, Bitmap(500, 500, PixelFormat::Rgb555), 16);
+        ADD_FAILURE() << "no exception";
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), "Disk full");
+    }
+    std::fclose(full);
 }
 
 TEST(BmpFile, HugeFilesAreRefusedBeforeReading) {

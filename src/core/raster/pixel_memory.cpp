@@ -1,0 +1,86 @@
+#include "core/raster/pixel_memory.h"
+
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <utility>
+
+namespace orvex::raster {
+
+namespace {
+
+// From here on a block is worth its own mapping: a preview or a picture stays
+// on the heap, a full-size seal bitmap gets huge pages.
+constexpr size_t kMapFrom = size_t(1) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+}  // namespace
+
+PixelMemory::PixelMemory(size_t size) : size_(size) {
+    if (size == 0) return;
+    if (size < kMapFrom) {
+        data_ = new uint8_t[size];  // default-initialised: not zeroed
+        return;
+    }
+    // Map a huge page more than needed and trim both ends, so the block starts
+    // on a huge-page boundary and the kernel can back all of it with 2 MiB pages.
+    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    const size_t span = rounded + kHugePage;
+    void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    auto* base = static_cast<uint8_t*>(p);
+    const auto addr = reinterpret_cast<uintptr_t>(base);
+    const size_t lead = (kHugePage - addr % kHugePage) % kHugePage;
+    if (lead) munmap(base, lead);
+    const size_t tail = span - lead - rounded;
+    if (tail) munmap(base + lead + rounded, tail);
+    data_ = base + lead;
+    mapped_ = rounded;
+#ifdef MADV_HUGEPAGE
+    madvise(data_, mapped_, MADV_HUGEPAGE);  // a hint: where the kernel refuses, 4 KiB pages serve
+#endif
+}
+
+PixelMemory::PixelMemory(const PixelMemory& other) : PixelMemory(other.size_) {
+    if (size_) std::memcpy(data_, other.data_, size_);
+}
+
+PixelMemory::PixelMemory(PixelMemory&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, 0)) {}
+
+PixelMemory& PixelMemory::operator=(const PixelMemory& other) {
+    if (this == &other) return *this;
+    if (size_ == other.size_) {
+        if (size_) std::memcpy(data_, other.data_, size_);
+        return *this;
+    }
+    PixelMemory copy(other);
+    return *this = std::move(copy);
+}
+
+PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_ = std::exchange(other.mapped_, 0);
+    return *this;
+}
+
+PixelMemory::~PixelMemory() { release(); }
+
+void PixelMemory::release() {
+    if (mapped_) munmap(data_, mapped_);
+    else delete[] data_;
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = 0;
+}
+
+bool PixelMemory::operator==(const PixelMemory& other) const {
+    return size_ == other.size_ && (size_ == 0 || std::memcmp(data_, other.data_, size_) == 0);
+}
+
+}  // namespace orvex::raster

@@ -1,0 +1,37 @@
+// The memory behind a bitmap's pixels. It is not zeroed on allocation: every
+// bitmap fills its pixels at once, and touching 15 MB twice costs a 2800 px
+// seal more than drawing it. Large blocks come straight from mmap aligned to
+// 2 MiB with transparent huge pages asked for, so filling them takes a few
+// page faults instead of thousands.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orvex::raster {
+
+class PixelMemory {
+public:
+    PixelMemory() = default;
+    explicit PixelMemory(size_t size);  // contents undefined; throws std::bad_alloc
+    PixelMemory(const PixelMemory& other);
+    PixelMemory(PixelMemory&& other) noexcept;
+    PixelMemory& operator=(const PixelMemory& other);
+    PixelMemory& operator=(PixelMemory&& other) noexcept;
+    ~PixelMemory();
+
+    uint8_t* data() { return data_; }
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+
+    bool operator==(const PixelMemory& other) const;
+
+private:
+    void release();
+
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t mapped_ = 0;  // bytes mapped with mmap, 0 for blocks from operator new
+};
+
+}  // namespace orvex::raster
