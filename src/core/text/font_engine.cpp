@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "core/base/numbers.h"
+#include "core/text/font_files.h"
 #include "core/text/symbol_fonts.h"
 
 namespace orvex::text {
@@ -60,16 +61,23 @@ struct FontEngine::Impl {
     std::unordered_map<std::string, Resolved> resolved;  // request and character
     std::unordered_map<std::string, CharMeasure> measures;  // request and character
     std::vector<uint8_t> mono;                           // scratch for monochrome rendering
+    std::optional<std::vector<std::string>> families;    // installed, once per process
 
-    Impl() {
-        FcInit();
-        FT_Init_FreeType(&lib);
-    }
+    Impl() { FT_Init_FreeType(&lib); }
     ~Impl() {
         for (auto& [key, face] : faces)
             if (face->ft) FT_Done_Face(face->ft);
         if (lib) FT_Done_FreeType(lib);
+        if (folderConfig) FcConfigDestroy(folderConfig);
         FcFini();  // fontconfig's own caches, so leak checkers see a clean exit
+    }
+
+    // fontconfig's whole configuration, read the first time a family is
+    // matched or the families are listed; seals in the pinned faces never need it.
+    bool configRead = false;
+    void readConfiguration() {
+        if (!configRead) FcInit();
+        configRead = true;
     }
 
     Face* openFace(const std::string& file, int index) {
@@ -110,6 +118,7 @@ struct FontEngine::Impl {
 
     // A face for a pattern; with `ch` non-zero the face must hold that character.
     Match fcMatch(const std::string& family, bool bold, bool italic, char32_t ch) {
+        readConfiguration();
         FcPattern* p = FcPatternCreate();
         if (!family.empty()) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -151,33 +160,28 @@ struct FontEngine::Impl {
         return m;
     }
 
-    // Font files by name (without folder) among the faces fontconfig knows,
-    // listed once. Where a name is installed twice the first path wins, so
-    // the choice does not hang on the order of the font folders.
-    std::optional<std::map<std::string, std::string>> fileIndex;
+    // Font files by name among the faces fontconfig knows, listed once: from
+    // the system's font folders alone where it can (see font_files.h), from
+    // the whole configuration for a name those folders lack.
+    FcConfig* folderConfig = nullptr;
+    std::optional<std::map<std::string, std::string>> folderFiles, allFiles;
 
     Face* pinnedFace(const char* name) {
         if (!name) return nullptr;
-        if (!fileIndex) {
-            fileIndex.emplace();
-            FcPattern* p = FcPatternCreate();
-            FcObjectSet* os = FcObjectSetBuild(FC_FILE, nullptr);
-            if (FcFontSet* fs = FcFontList(nullptr, p, os)) {
-                for (int i = 0; i < fs->nfont; ++i) {
-                    FcChar8* file = nullptr;
-                    if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
-                    const std::string path = reinterpret_cast<const char*>(file);
-                    const std::string base = path.substr(path.find_last_of('/') + 1);
-                    auto [it, added] = fileIndex->emplace(base, path);
-                    if (!added && path < it->second) it->second = path;
-                }
-                FcFontSetDestroy(fs);
-            }
-            FcObjectSetDestroy(os);
-            FcPatternDestroy(p);
+        if (!folderFiles) {
+            folderConfig = systemFolderConfig();
+            if (folderConfig) folderFiles = fontFilesByName(folderConfig);
+            else folderFiles.emplace();
         }
-        auto it = fileIndex->find(name);
-        if (it == fileIndex->end()) return nullptr;
+        auto it = folderFiles->find(name);
+        if (it == folderFiles->end()) {
+            if (!allFiles) {
+                readConfiguration();
+                allFiles = fontFilesByName(nullptr);
+            }
+            it = allFiles->find(name);
+            if (it == allFiles->end()) return nullptr;
+        }
         Face* face = openFace(it->second, 0);
         return face && face->ft ? face : nullptr;
     }
@@ -305,7 +309,9 @@ std::string FontEngine::resolvedFamily(const FontRequest& font, char32_t ch) {
     return g.face ? g.face->family : std::string();
 }
 
-std::vector<std::string> FontEngine::families() {
+const std::vector<std::string>& FontEngine::families() {
+    if (impl_->families) return *impl_->families;  // three lists of the window ask for it
+    impl_->readConfiguration();
     std::set<std::string> names;
     FcPattern* p = FcPatternCreate();
     FcPatternAddBool(p, FC_SCALABLE, FcTrue);
@@ -324,7 +330,8 @@ std::vector<std::string> FontEngine::families() {
     // The Windows names that resolve to a metric-compatible face are offered too.
     for (const char* alias : {"Arial", "Times New Roman", "Courier New"})
         if (impl_->pinnedFace(windowsFamilyFace(alias, false, false))) names.insert(alias);
-    return {names.begin(), names.end()};
+    impl_->families.emplace(names.begin(), names.end());
+    return *impl_->families;
 }
 
 namespace {

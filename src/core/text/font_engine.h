@@ -49,8 +49,8 @@ public:
     void draw(raster::Bitmap& target, const FontRequest& font, char32_t ch, bool underline, bool strikeOut, int h,
               int w, int tenthsOfDegree, int x, int y, TColor colour);
 
-    // The families installed, one entry each, sorted.
-    std::vector<std::string> families();
+    // The families installed, one entry each, sorted; listed once.
+    const std::vector<std::string>& families();
 
     // The family a request is drawn with (for tests and the font lists).
     std::string resolvedFamily(const FontRequest& font, char32_t ch);
