@@ -3,6 +3,8 @@
 // a laser that burns away what does not print. These work on copies only.
 #pragma once
 
+#include <vector>
+
 #include "core/base/color.h"
 #include "core/raster/bitmap.h"
 
