@@ -4,10 +4,11 @@
 #include <array>
 #include <cerrno>
 #include <csetjmp>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
 #include <memory>
+#include <new>
 #include <png.h>
 #include <unordered_map>
 #include <zlib.h>
@@ -331,26 +332,6 @@ bool runJpeg(JpegSink& sink, const raster::Bitmap& bitmap, uint8_t* row, int qua
     throw Error(what);
 }
 
-// Runs a streaming writer into memory.
-template <class Writer>
-std::vector<uint8_t> inMemory(Writer write) {
-    char* data = nullptr;
-    size_t size = 0;
-    std::FILE* f = open_memstream(&data, &size);
-    if (!f) throw std::bad_alloc();
-    try {
-        write(f);
-    } catch (...) {
-        std::fclose(f);
-        std::free(data);
-        throw;
-    }
-    std::fclose(f);
-    std::vector<uint8_t> out(data, data + size);
-    std::free(data);
-    return out;
-}
-
 }  // namespace
 
 void writePng(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options) {
@@ -391,12 +372,30 @@ void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions&
         failed(sink->error, "JPEG encoding failed");
 }
 
+std::vector<uint8_t> writeToMemory(const std::function<void(std::FILE*)>& writer) {
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&data, &size);
+    if (!f) throw std::bad_alloc();
+    try {
+        writer(f);
+    } catch (...) {
+        std::fclose(f);
+        std::free(data);
+        throw;
+    }
+    std::fclose(f);
+    std::vector<uint8_t> out(data, data + size);
+    std::free(data);
+    return out;
+}
+
 std::vector<uint8_t> encodePng(const raster::Bitmap& bitmap, const PictureOptions& options) {
-    return inMemory([&](std::FILE* f) { writePng(f, bitmap, options); });
+    return writeToMemory([&](std::FILE* f) { writePng(f, bitmap, options); });
 }
 
 std::vector<uint8_t> encodeJpeg(const raster::Bitmap& bitmap, const PictureOptions& options) {
-    return inMemory([&](std::FILE* f) { writeJpeg(f, bitmap, options); });
+    return writeToMemory([&](std::FILE* f) { writeJpeg(f, bitmap, options); });
 }
 
 }  // namespace orvex::io

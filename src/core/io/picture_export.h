@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "core/raster/bitmap.h"
@@ -27,6 +28,9 @@ inline int32_t pixelsPerMetre(double dpi) { return static_cast<int32_t>(dpi / 0.
 void writePng(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options = {});
 // Baseline JPEG, 8-bit RGB input.
 void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options = {});
+
+// The bytes a writer that streams into a FILE* produces, gathered in memory.
+std::vector<uint8_t> writeToMemory(const std::function<void(std::FILE*)>& writer);
 
 // The same files in memory.
 std::vector<uint8_t> encodePng(const raster::Bitmap& bitmap, const PictureOptions& options = {});

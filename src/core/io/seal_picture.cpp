@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <optional>
 
 #include "core/base/error.h"
@@ -52,7 +50,9 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
     if (p.maker.negative || p.maker.mirror) changed = makerPicture(p.bitmap, p.maker, p.ink);
     const raster::Bitmap& picture = changed ? *changed : p.bitmap;
     switch (kind) {
-        case PictureKind::Bmp16: raster::writeBmp(f, picture, 16, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0); break;
+        case PictureKind::Bmp16:
+            raster::writeBmp(f, picture, 16, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0);
+            break;
         case PictureKind::Png: writePng(f, picture, options); break;
         case PictureKind::Jpeg: writeJpeg(f, picture, options); break;
         default: throw Error("Unknown picture type");
@@ -79,23 +79,7 @@ std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
     switch (kind) {
         case PictureKind::Bmp16:
         case PictureKind::Png:
-        case PictureKind::Jpeg: {
-            char* data = nullptr;
-            size_t size = 0;
-            std::FILE* f = open_memstream(&data, &size);
-            if (!f) throw std::bad_alloc();
-            try {
-                writeRaster(f, kind, p);
-            } catch (...) {
-                std::fclose(f);
-                std::free(data);
-                throw;
-            }
-            std::fclose(f);
-            std::vector<uint8_t> out(data, data + size);
-            std::free(data);
-            return out;
-        }
+        case PictureKind::Jpeg: return writeToMemory([&](std::FILE* f) { writeRaster(f, kind, p); });
         case PictureKind::Tiff: return encodeTiffG4(makerMask(p.bitmap, p.maker), dpi);
         case PictureKind::Svg: return encodeVector(VectorKind::Svg, traced(), p.sizeMm, p.ink);
         case PictureKind::Pdf: return encodeVector(VectorKind::Pdf, traced(), p.sizeMm, p.ink);
