@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6test6 qt6-qpa-plugins
+  qt6-translations-l10n
   libgl-dev
   libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev

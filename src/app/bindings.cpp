@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/base/error.h"
 #include "core/form/fields.h"
 
@@ -38,26 +40,70 @@ UpDownButtons::UpDownButtons(QWidget* parent) : QWidget(parent) {
     setFixedSize(15, 20);
 }
 
+QValidator::State SpinEdit::validate(QString& text, int& pos) const {
+    const QValidator::State state = QSpinBox::validate(text, pos);
+    if (state != QValidator::Invalid) return state;
+    bool whole = false;
+    locale().toInt(text.trimmed(), &whole);
+    return whole ? QValidator::Acceptable : state;
+}
+
+int SpinEdit::valueFromText(const QString& text) const {
+    bool whole = false;
+    const qlonglong v = locale().toLongLong(text.trimmed(), &whole);
+    return whole ? static_cast<int>(std::clamp<qlonglong>(v, minimum(), maximum())) : QSpinBox::valueFromText(text);
+}
+
 Bindings::Bindings(AppState& state, QObject* parent) : QObject(parent), state_(state) {}
 
 void Bindings::run(const std::function<void()>& handler) {
+    std::string failure;
+    bool failed = false;
     try {
         handler();
     } catch (const Error& e) {
-        if (state_.showMessage) state_.showMessage(e.what());
+        failure = e.what();
+        failed = true;
     }
+    // The box comes over a window that already shows the state reached.
     if (state_.syncPages) state_.syncPages();
+    if (failed && state_.showMessage) state_.showMessage(failure);
 }
 
 QLineEdit* Bindings::edit(form::TextId id, QLineEdit* w) {
     w->setObjectName(form::name(id));
-    connect(w, &QLineEdit::textEdited, this,
-            [this, id](const QString& text) { run([&] { state_.form.setText(id, ustr(text)); }); });
-    syncers_.push_back([this, id, w] {
-        const QString text = qstr(state_.doc.controls.text(id));
+    // While the user types, the field keeps the typed text; the text stored
+    // by the last keystroke tells whether something else (an arrow, a panel
+    // switch, a file) has changed the field since.
+    struct Typing {
+        bool active = false;
+        std::string stored;
+    };
+    auto typing = std::make_shared<Typing>();
+    connect(w, &QLineEdit::textEdited, this, [this, id, typing](const QString& text) {
+        typing->active = true;
+        run([&] {
+            state_.form.typeInField(id, ustr(text));
+            typing->stored = state_.doc.controls.text(id);
+        });
+    });
+    connect(w, &QLineEdit::editingFinished, this, [this, id, w, typing] {
+        if (!typing->active) return;
+        typing->active = false;
+        run([&] { state_.form.leaveField(id, ustr(w->text())); });
+        if (!w->hasFocus()) w->setCursorPosition(0);
+    });
+    syncers_.push_back([this, id, w, typing] {
+        const std::string& stored = state_.doc.controls.text(id);
+        if (typing->active) {
+            if (stored == typing->stored) return;
+            typing->active = false;
+        }
+        const QString text = qstr(stored);
         if (w->text() != text) {
             const QSignalBlocker block(w);
             w->setText(text);
+            w->setCursorPosition(0);  // a long number shows its sign and integer part
         }
     });
     return w;
@@ -115,6 +161,9 @@ QSpinBox* Bindings::spin(form::NumberId id, QSpinBox* w) {
     w->setRange(rangeOf(id).first, rangeOf(id).second);
     connect(w, &QSpinBox::valueChanged, this, [this, id](int v) { run([&] { state_.form.setNumber(id, v); }); });
     syncers_.push_back([this, id, w] {
+        // Setting the same value would rewrite "999" with "200" under the
+        // user's typing; the box shows its bound when it is left.
+        if (w->value() == state_.doc.controls.number(id)) return;
         const QSignalBlocker block(w);
         w->setValue(state_.doc.controls.number(id));
     });

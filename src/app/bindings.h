@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QSpinBox>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -18,7 +19,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSlider;
-class QSpinBox;
 class QToolButton;
 
 namespace orvex::app {
@@ -30,6 +30,19 @@ public:
     explicit UpDownButtons(QWidget* parent = nullptr);
 signals:
     void stepped(bool up);
+};
+
+// A spin edit that takes any whole number typed and holds it at the nearest
+// bound, as the field's handler would: 999 in a field of 1..200 becomes 200,
+// not 99 (a plain spin box refuses the third digit).
+class SpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    int valueFromText(const QString& text) const override;
 };
 
 QString qstr(const std::string& utf8);

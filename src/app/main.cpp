@@ -1,21 +1,14 @@
 // orvex: the designer window.
 #include <QApplication>
-#include <QIcon>
 #include <QLocale>
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "app/window_slot.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Orvex 0.82");
-    QApplication::setApplicationDisplayName("Orvex 0.82");
-    // The installed desktop entry and icon share this name.
-    QGuiApplication::setDesktopFileName("example.orvex.Orvex");
-    QApplication::setWindowIcon(QIcon::fromTheme("example.orvex.Orvex"));
-    QFont font("Liberation Sans");
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    orvex::app::setUpApplication(app);
 
     // Numbers in the fields follow the user's locale.
     const QLocale locale = QLocale::system();

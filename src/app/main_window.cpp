@@ -390,8 +390,7 @@ bool MainWindow::saveParameters(const QString& fileName) {
 
 void MainWindow::saveSealPicture(const QString& fileName) {
     AppState& s = *state_;
-    std::string name = ustr(fileName);
-    if (io::pictureKindOf(name) == io::PictureKind::Unknown) name += ".bmp";
+    const std::string name = io::withPictureExtension(ustr(fileName), io::PictureKind::Bmp16);
     // The seal as it is, retouching included; its N pixels span the design's
     // form size. A seal that is still exactly the design's render is rendered
     // again instead: finer for tracing, or at the chosen dpi.

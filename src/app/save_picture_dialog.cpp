@@ -59,16 +59,19 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const PictureSaveOptions& 
     connect(negative_, &QCheckBox::toggled, insideOnly_, &QWidget::setEnabled);
 }
 
+void SavePictureDialog::accept() {
+    // The chosen filter's extension goes on a bare name before the overwrite
+    // question, so the question is asked about the file that will be written.
+    const io::PictureFormat* f = io::pictureFormatByFilter(ustr(selectedNameFilter()));
+    setDefaultSuffix(f ? QString(f->extension + 1) : QString());
+    QFileDialog::accept();
+}
+
 QString SavePictureDialog::chosenFile() const {
     const QStringList files = selectedFiles();
     if (files.isEmpty()) return {};
-    QString name = files.front();
-    if (io::pictureKindOf(ustr(name)) == io::PictureKind::Unknown) {
-        const auto index = static_cast<size_t>(std::max<qsizetype>(0, nameFilters().indexOf(selectedNameFilter())));
-        const auto& formats = io::pictureFormats();
-        name += qstr(formats[std::min(index, formats.size() - 1)].extension);
-    }
-    return name;
+    const io::PictureFormat* chosen = io::pictureFormatByFilter(ustr(selectedNameFilter()));
+    return qstr(io::withPictureExtension(ustr(files.front()), chosen ? chosen->kind : io::PictureKind::Bmp16));
 }
 
 PictureSaveOptions SavePictureDialog::options() const {

@@ -30,6 +30,9 @@ public:
     QString chosenFile() const;
     PictureSaveOptions options() const;
 
+protected:
+    void accept() override;
+
 private:
     QCheckBox* mirror_;
     QCheckBox* negative_;

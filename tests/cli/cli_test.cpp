@@ -293,7 +293,7 @@ TEST_F(Cli, AFileThatIsNoDesignIsNamedSo) {
                                        "render --design '" + path(file) + "' '" + path("out.png") + "'"}) {
             const CliRun r = run(cmd);
             EXPECT_EQ(r.status, 1) << cmd;
-            EXPECT_TRUE(has(r.output, std::string(file) + ": not an Orvex design file")) << r.output;
+            EXPECT_TRUE(has(r.output, std::string(file) + ": это не файл параметров Orvex")) << r.output;
         }
     }
     EXPECT_FALSE(fs::exists(path("out.png")));

@@ -22,10 +22,11 @@ namespace form = orvex::form;
 
 namespace {
 
-// A typed text, as the user's editing reports it.
+// A typed text, as the user's editing reports it, and the field left.
 void type(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     emit edit->textEdited(text);
+    emit edit->editingFinished();
 }
 
 // The arrow of an up-down: the first button steps up, the second down.

@@ -274,8 +274,8 @@ private slots:
         f.type("Edit2", "0");
         QCOMPARE(f.design().border.borderLine2Thickness, 0.0);
         QVERIFY(sample->pixmap().toImage() != before);
-        f.type("Edit3", "-1");  // "-" alone is not a number: reported, the gap kept
-        QCOMPARE(f.messages.size(), 1);
+        f.type("Edit3", "-1");  // the sign alone raises nothing; a negative gap is held at 0
+        QCOMPARE(f.messages.size(), 0);
         QCOMPARE(f.design().border.borderGap, 0.0);
 
         QTest::mouseClick(f.get("CheckBox1"), Qt::LeftButton);

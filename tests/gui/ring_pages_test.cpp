@@ -24,6 +24,7 @@
 
 #include "app/bindings.h"
 #include "app/main_window.h"
+#include "app/preview_window.h"
 #include "core/raster/bmp_codec.h"
 #include "core/text/symbol_fonts.h"
 
@@ -45,10 +46,11 @@ QStringList captions(QWidget* page) {
     return out;
 }
 
-// The user types a whole new text into a field.
+// The user types a whole new text into a field and leaves it.
 void typeInto(QLineEdit* field, const QString& text) {
     field->setText(text);
     emit field->textEdited(text);
+    emit field->editingFinished();
 }
 
 // One arrow of an up-down pressed.
@@ -463,6 +465,41 @@ private slots:
         child<QToolButton>(params, "SpeedButton14")->click();
         QVERIFY(!shownMessage.isEmpty());
         QCOMPARE(d.underlinePictures[1].width(), 8);
+    }
+    // A font change on selected ring text schedules the preview like any
+    // other edit, and the refreshed preview shows it.
+    void fontControlsRefreshThePreview_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("size") << "FontSize";
+        QTest::newRow("bold") << "BoldButton";
+        QTest::newRow("italic") << "ItalicButton";
+    }
+
+    void fontControlsRefreshThePreview() {
+        QFETCH(QString, control);
+        MainWindow w({'.', ","});
+        w.show();
+        w.togglePreview(true);
+        QWidget* text = w.notebook()->widget(0);
+        auto* upper = child<QTextEdit>(text, "Editor1");
+        QTest::keyClicks(upper, "WWWWWWWWWW");
+        w.timer1Timer();
+        w.timer2Timer();
+        const orvex::raster::Bitmap before = w.previewWindow()->picture();
+        QVERIFY(!w.timer1().isActive());
+
+        setCaret(upper, 0, 10);
+        if (control == "FontSize") {
+            auto* size = child<QLineEdit>(text, "FontSize");
+            size->selectAll();
+            QTest::keyClicks(size, "40");
+        } else {
+            child<QToolButton>(text, qPrintable(control))->click();
+        }
+        QVERIFY(w.timer1().isActive());
+        w.timer1Timer();
+        w.timer2Timer();
+        QVERIFY(!(w.previewWindow()->picture() == before));
     }
 };
 

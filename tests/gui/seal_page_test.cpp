@@ -46,10 +46,11 @@ private:
     QTimer timer_;
 };
 
-// One change of a field's text, as a paste makes it.
+// One change of a field's text, as a paste makes it, and the field left.
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     emit edit->textEdited(text);
+    emit edit->editingFinished();
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ QWidget* OutlinePage::buildOutlineGroup() {
     label13_->setText("Y2");
     label3_ = label(column, "label3", QString());
     layout->addWidget(label3_);
-    spinedit2_ = bindings_.spin(NumberId::spinedit2, new QSpinBox(column));
+    spinedit2_ = bindings_.spin(NumberId::spinedit2, new SpinEdit(column));
     spinedit2_->setFixedSize(64, kRowHeight);
     label3_->setBuddy(spinedit2_);
     layout->addWidget(spinedit2_);
@@ -229,7 +229,7 @@ QWidget* OutlinePage::buildOutlineGroup() {
 
     auto* sizeLabel = label(bottom, "sizeLabel", "Размер формы в мм");
     sizeLabel->setGeometry(2, 1, 110, kRowHeight);
-    auto* size = bindings_.spin(NumberId::SpinEdit1, new QSpinBox(bottom));
+    auto* size = bindings_.spin(NumberId::SpinEdit1, new SpinEdit(bottom));
     size->setGeometry(112, 1, 50, kRowHeight);
     sizeLabel->setBuddy(size);
     return group;

@@ -269,7 +269,7 @@ void Form::runFieldHandler(const Field& f) {
     else if (f.hook == Hook::PositiveOrTenth) v = v > 0 ? v : 0.1;
     else v = std::clamp(v, f.notation.lo, f.notation.hi);
     storeNumber(ref, v);
-    if (f.echo) setText(f.control.text(), f.notation.format(v, locale_));
+    if (f.echo && typing_ != f.control.text()) setText(f.control.text(), f.notation.format(v, locale_));
     if (f.position) controls_.number(*f.position) = static_cast<int32_t>(v);
     int32_t size;
     switch (f.after) {
@@ -285,6 +285,68 @@ void Form::runFieldHandler(const Field& f) {
         case After::SheetCross: showcr(); break;
     }
     if (f.showr) showr();
+}
+
+// ---------------------------------------------------------------------------
+// Typing
+
+const Notation* Form::notationOf(TextId id) {
+    // The font sizes act on the editors' selection and the polyline's end
+    // point on the segment list; they have no row of their own.
+    static constexpr Notation kWhole{false, false, -2147483648.0, 2147483647.0};
+    static constexpr Notation kDecimal{true, false, -1e308, 1e308};
+    switch (id) {
+        case TextId::FontSize:
+        case TextId::Fontsizec: return &kWhole;
+        case TextId::Edit8:
+        case TextId::Edit9: return &kDecimal;
+        default: break;
+    }
+    const Field* f = fieldOf(id);
+    if (!f || !f->editable() || (f->kind != FieldKind::Number && f->kind != FieldKind::Integer)) return nullptr;
+    return &f->notation;
+}
+
+TextState Form::typeInField(TextId id, const std::string& text) {
+    const Notation* n = notationOf(id);
+    if (!n) {
+        setText(id, text);
+        return TextState::Valid;
+    }
+    const TextState state = n->classify(text, locale_);
+    if (state != TextState::Valid) return state;
+    typing_ = id;
+    try {
+        setText(id, text);
+    } catch (...) {
+        typing_.reset();
+        throw;
+    }
+    typing_.reset();
+    return state;
+}
+
+void Form::leaveField(TextId id, const std::string& shown) {
+    const Notation* n = notationOf(id);
+    if (!n) return;
+    // The stored value, in the field's notation; fields whose value lives
+    // elsewhere (the outline's, the font sizes) show the last text stored.
+    const Field* f = fieldOf(id);
+    if (f && f->typed()) {
+        controls_.text(id) = f->notation.format(fieldValue(*f, design_, indexOf(*f, design_)), locale_);
+        followEdit(controls_, id, locale_);
+    }
+    if (sheetBeforeTyping_ && (id == labeledEdit(18) || id == labeledEdit(19))) {
+        const SheetMiniature before = *sheetBeforeTyping_;
+        sheetBeforeTyping_.reset();
+        if (before.width != sheet_.width || before.height != sheet_.height) keepPlacementOnSheet();
+        showcr();
+    }
+    if (n->classify(shown, locale_) == TextState::Invalid) {
+        // Raises the conversion error of the notation for this text.
+        if (n->decimal) parseFloat(shown, locale_.decimal);
+        parseInt(shown);
+    }
 }
 
 void Form::type(TextId id, const std::string& text) {
@@ -639,19 +701,28 @@ SheetMiniature Form::miniatureFor(const model::TSheetLayout& s) {
 void Form::sheetSizeChanged() {
     SheetMiniature m = miniatureFor(design_.sheet);
     const bool resized = m.width != sheet_.width || m.height != sheet_.height;
-    sheet_ = m;
-    if (resized) {
-        model::TSheetLayout& w = design_.sheet;
-        if (w.placementXCm > w.sheetWidthCm) {
-            w.placementXCm = w.sheetWidthCm;
-            controls_.text(labeledEdit(20)) = num(w.placementXCm);
-        }
-        if (w.placementYCm > w.sheetHeightCm) {
-            w.placementYCm = w.sheetHeightCm;
-            controls_.text(labeledEdit(21)) = num(w.placementYCm);
-        }
+    if (typing_) {
+        // Retyping "15" passes through "1": the placement must not be pulled
+        // onto that sheet. The clamp waits until the field is left.
+        if (!sheetBeforeTyping_) sheetBeforeTyping_ = sheet_;
+        sheet_ = m;
+    } else {
+        sheet_ = m;
+        if (resized) keepPlacementOnSheet();
     }
     showcr();
+}
+
+void Form::keepPlacementOnSheet() {
+    model::TSheetLayout& w = design_.sheet;
+    if (w.placementXCm > w.sheetWidthCm) {
+        w.placementXCm = w.sheetWidthCm;
+        controls_.text(labeledEdit(20)) = num(w.placementXCm);
+    }
+    if (w.placementYCm > w.sheetHeightCm) {
+        w.placementYCm = w.sheetHeightCm;
+        controls_.text(labeledEdit(21)) = num(w.placementYCm);
+    }
 }
 
 void Form::showcr() {
@@ -690,6 +761,8 @@ void Form::applyFont(Editor e, const std::function<void(text::CharStyle&)>& chan
         return;
     }
     t.restyle(sel.start, sel.length, change);
+    // Restyled characters draw differently: the preview must follow.
+    showr();
 }
 
 void Form::applyRingFont(const std::function<void(text::CharStyle&)>& change) {

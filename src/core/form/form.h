@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -146,6 +147,23 @@ public:
     // A text typed over the field's text: its handler runs even when the
     // final text is the one it had.
     void type(TextId id, const std::string& text);
+    // ---- typing, key by key ------------------------------------------------
+    // The window's text fields as the user types into them. A text that reads
+    // as a number of the field's notation is stored at once, clamped as the
+    // field's handler clamps, but the field keeps the text as typed; a part of
+    // a number ("", "-", "0,", "1e") and a text that cannot become one store
+    // nothing. Clamps that depend on another field (the placement inside the
+    // sheet) wait until the field is left. Texts of fields that are not
+    // numbers (font names) go straight to their handler.
+    TextState typeInField(TextId id, const std::string& text);
+    // The field is left (focus moved away, or Enter) showing `shown`: it
+    // shows its stored value again and the waiting clamps apply. When `shown`
+    // cannot become a number the conversion error is raised after that.
+    void leaveField(TextId id, const std::string& shown);
+    // The notation a text control is typed in, or null for one that holds
+    // no number.
+    static const Notation* notationOf(TextId id);
+
     // What a field shows for the design, without handlers (start-up, refills).
     static void showField(ControlState& c, const Field& f, const model::TSealDesign& d, const NumberLocale& locale);
     // The range a field that is not typed takes, in words.
@@ -179,6 +197,7 @@ private:
     void outlineSpinChanged();
     void checkinst();
     void sheetSizeChanged();
+    void keepPlacementOnSheet();
     static SheetMiniature miniatureFor(const model::TSheetLayout& sheet);
     void showcr();
     void applyRingFont(const std::function<void(text::CharStyle&)>& change);
@@ -199,6 +218,11 @@ private:
     SheetMiniature sheet_;
     EditorSelection selections_[3];
     int spinedit2Min_ = 3, spinedit2Max_ = 100;
+    // The field being typed into, while its handler runs; its own text is
+    // not rewritten and the clamps on other fields wait.
+    std::optional<TextId> typing_;
+    // The sheet miniature before a side was typed, while the placement clamp waits.
+    std::optional<SheetMiniature> sheetBeforeTyping_;
 };
 
 }  // namespace orvex::form

@@ -169,8 +169,8 @@ Staged parse(const uint8_t* data, size_t size) {
     // what tells it from other files: text, pictures and most binary files
     // begin with bytes that make it huge or negative.
     if (s.segmentCount < 0 || s.segmentCount > kMaxStoredSegments)
-        throw Error("not an Orvex design file: it begins with " + std::to_string(s.segmentCount) +
-                    " outline segments (at most " + std::to_string(kMaxStoredSegments) + ")");
+        throw Error("это не файл параметров Orvex: он начинается с числа отрезков контура " +
+                    std::to_string(s.segmentCount) + " (не больше " + std::to_string(kMaxStoredSegments) + ")");
     const size_t records = static_cast<size_t>(s.segmentCount) + 5;
     if (records * 32 > in.left()) throw IoError("Read beyond end of file");
     s.segments.resize(records);
@@ -211,7 +211,7 @@ void writeTextItem(ByteWriter& out, const std::string& utf8) {
 std::vector<uint8_t> writeParameters(const TSealDesign& design, const form::ControlState& controls) {
     const model::TOutline& o = design.outline;
     if (o.segmentCount < 0 || o.segmentCount > kMaxStoredSegments)
-        throw Error("A parameter file holds at most " + std::to_string(kMaxStoredSegments) + " outline segments");
+        throw Error("Файл параметров вмещает не больше " + std::to_string(kMaxStoredSegments) + " отрезков контура");
     ByteWriter out;
     out.i32(o.segmentCount);
     for (int k = 0; k < o.segmentCount + 5; ++k) {

@@ -21,7 +21,7 @@ namespace orvex::io {
 namespace {
 
 void checkNotEmpty(const raster::Bitmap& bitmap) {
-    if (bitmap.empty()) throw Error("Cannot write an empty picture");
+    if (bitmap.empty()) throw Error("Пустой рисунок не записывается");
 }
 
 // Calls f with row y's raw values in their own width (uint8_t, uint16_t or
@@ -359,7 +359,7 @@ void writePng(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& 
         else interleaveRow(bitmap, y, alpha, dst);
     };
     PngSink sink{f, 0};
-    if (!runPng(sink, plan, row.data(), fillRow)) failed(sink.error, "PNG encoding failed");
+    if (!runPng(sink, plan, row.data(), fillRow)) failed(sink.error, "Не удалось записать рисунок в формате PNG");
 }
 
 void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options) {
@@ -369,7 +369,7 @@ void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions&
     sink->file = f;
     sink->error = 0;
     if (!runJpeg(*sink, bitmap, row.data(), std::clamp(options.jpegQuality, 1, 100), options.dpi))
-        failed(sink->error, "JPEG encoding failed");
+        failed(sink->error, "Не удалось записать рисунок в формате JPEG");
 }
 
 std::vector<uint8_t> writeToMemory(const std::function<void(std::FILE*)>& writer) {

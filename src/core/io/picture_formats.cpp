@@ -24,6 +24,12 @@ const PictureFormat& pictureFormat(PictureKind kind) {
     return pictureFormats().front();
 }
 
+const PictureFormat* pictureFormatByFilter(const std::string& filterCaption) {
+    for (const PictureFormat& f : pictureFormats())
+        if (filterCaption == f.filterCaption) return &f;
+    return nullptr;
+}
+
 PictureKind pictureKindOf(const std::string& path) {
     const auto dot = path.find_last_of('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return PictureKind::Unknown;
@@ -32,6 +38,11 @@ PictureKind pictureKindOf(const std::string& path) {
     for (const PictureFormat& f : pictureFormats())
         if (ext == f.extension || (f.otherExtension && ext == f.otherExtension)) return f.kind;
     return PictureKind::Unknown;
+}
+
+std::string withPictureExtension(const std::string& path, PictureKind kind) {
+    if (pictureKindOf(path) != PictureKind::Unknown) return path;
+    return path + pictureFormat(kind == PictureKind::Unknown ? PictureKind::Bmp16 : kind).extension;
 }
 
 std::string pictureExtensionList() {

@@ -22,8 +22,15 @@ struct PictureFormat {
 const std::vector<PictureFormat>& pictureFormats();
 const PictureFormat& pictureFormat(PictureKind kind);
 
+// The row whose filter caption this is, or nullptr.
+const PictureFormat* pictureFormatByFilter(const std::string& filterCaption);
+
 // By the file name's extension, case-insensitive.
 PictureKind pictureKindOf(const std::string& path);
+
+// The name a picture of this kind is written under: unchanged when it ends in
+// an extension of the table, else with the kind's extension added.
+std::string withPictureExtension(const std::string& path, PictureKind kind);
 inline bool isVectorPicture(PictureKind kind) {
     return kind != PictureKind::Unknown && pictureFormat(kind).vector;
 }

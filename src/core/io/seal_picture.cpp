@@ -37,8 +37,8 @@ SheetPlacement sheetPlacementOf(const model::TSealDesign& design) {
 namespace {
 
 void checkRaster(const SealPicture& p) {
-    if (p.bitmap.empty()) throw Error("Cannot write an empty picture");
-    if (!(p.sizeMm > 0)) throw Error("A picture needs a size in millimetres");
+    if (p.bitmap.empty()) throw Error("Пустой рисунок не записывается");
+    if (!(p.sizeMm > 0)) throw Error("У рисунка нет размера в миллиметрах");
 }
 
 // BMP, PNG or JPEG of the seal as it is, streamed into f; the bitmap itself
@@ -55,7 +55,7 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
             break;
         case PictureKind::Png: writePng(f, picture, options); break;
         case PictureKind::Jpeg: writeJpeg(f, picture, options); break;
-        default: throw Error("Unknown picture type");
+        default: throw Error("Неизвестный тип рисунка");
     }
 }
 
@@ -86,12 +86,12 @@ std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
         case PictureKind::Eps: return encodeVector(VectorKind::Eps, traced(), p.sizeMm, p.ink);
         case PictureKind::Unknown: break;
     }
-    throw Error("Unknown picture type");
+    throw Error("Неизвестный тип рисунка");
 }
 
 void saveSealPicture(const std::string& path, const SealPicture& picture) {
     const PictureKind kind = pictureKindOf(path);
-    if (kind == PictureKind::Unknown) throw Error("Unknown picture type: " + path);
+    if (kind == PictureKind::Unknown) throw Error("Неизвестный тип рисунка: " + path);
     const bool raster = kind == PictureKind::Bmp16 || kind == PictureKind::Png || kind == PictureKind::Jpeg;
     if (!raster || picture.redrawDpi > 0) {
         writeFileAtomically(path, encodeSealPicture(kind, picture));

@@ -61,13 +61,13 @@ TracedSeal traceMask(const raster::Bitmap& mask, const TraceSettings& settings) 
     potrace_bitmap_t bm{mask.width(), mask.height(), dy, words.data()};
 
     std::unique_ptr<potrace_param_t, ParamFree> param(potrace_param_default());
-    if (!param) throw Error("Out of memory");
+    if (!param) throw Error("Не хватает памяти");
     param->alphamax = settings.alphamax;
     param->turdsize = settings.turdsize;
     param->opticurve = settings.opttolerance > 0 ? 1 : 0;
     param->opttolerance = settings.opttolerance;
     std::unique_ptr<potrace_state_t, StateFree> state(potrace_trace(param.get(), &bm));
-    if (!state || state->status != POTRACE_STATUS_OK) throw Error("Out of memory");
+    if (!state || state->status != POTRACE_STATUS_OK) throw Error("Не хватает памяти");
 
     for (const potrace_path_t* p = state->plist; p; p = p->next) appendCurve(p->curve, out);
     return out;

@@ -51,11 +51,11 @@ void unmapProc(thandle_t, tdata_t, toff_t) {}
 
 std::vector<uint8_t> encodeTiffG4(const raster::Bitmap& mask, double dpi) {
     if (mask.format() != raster::PixelFormat::Mono1) throw Error("A one-bit TIFF needs a one-bit ink mask");
-    if (mask.empty()) throw Error("Cannot write an empty picture");
+    if (mask.empty()) throw Error("Пустой рисунок не записывается");
     MemoryFile file;
     TIFF* tif = TIFFClientOpen("seal.tif", "w", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
                                unmapProc);
-    if (!tif) throw Error("TIFF encoding failed");
+    if (!tif) throw Error("Не удалось записать рисунок в формате TIFF");
     const uint32_t w = static_cast<uint32_t>(mask.width()), h = static_cast<uint32_t>(mask.height());
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
@@ -80,7 +80,7 @@ std::vector<uint8_t> encodeTiffG4(const raster::Bitmap& mask, double dpi) {
         ok = TIFFWriteScanline(tif, row.data(), y, 0) == 1;
     }
     TIFFClose(tif);
-    if (!ok) throw Error("TIFF encoding failed");
+    if (!ok) throw Error("Не удалось записать рисунок в формате TIFF");
     return std::move(file.bytes);
 }
 

@@ -112,7 +112,7 @@ std::vector<uint8_t> finish(Surface& surface, Context& cr, std::vector<uint8_t>&
 
 std::vector<uint8_t> encodeVector(VectorKind kind, const TracedSeal& seal, double sideMm, TColor ink) {
     const int shorter = std::min(seal.width, seal.height);
-    if (shorter <= 0) throw Error("Cannot write an empty picture");
+    if (shorter <= 0) throw Error("Пустой рисунок не записывается");
     const double widthMm = sideMm * seal.width / shorter, heightMm = sideMm * seal.height / shorter;
     std::vector<uint8_t> bytes;
     Surface surface;

@@ -11,8 +11,8 @@ namespace {
 void checkSize(int width, int height) {
     if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
         int64_t(width) * height > kMaxBitmapPixels)
-        throw Error("Bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
-                    " is out of range");
+        throw Error("Размер рисунка " + std::to_string(width) + " x " + std::to_string(height) +
+                    " вне допустимого");
 }
 }  // namespace
 

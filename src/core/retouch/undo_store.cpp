@@ -104,7 +104,7 @@ bool UndoStore::undo(raster::Bitmap& bitmap) {
             bitmap = raster::Bitmap(step.width, step.height, step.format);
         const size_t count = size_t(step.width) * step.height;
         if (count && !detail::decodeRuns(step.runs.data(), step.runs.size(), bitmap.row16(0), count))
-            throw Error("Undo step is damaged");
+            throw Error("Шаг отмены повреждён");
     } else {
         bitmap = std::move(step.plain);
     }

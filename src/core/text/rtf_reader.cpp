@@ -135,7 +135,7 @@ int hexValue(uint8_t c) {
 }
 
 [[noreturn]] void refuse(const std::string& reason) {
-    throw Error("RTF document is not valid: " + reason);
+    throw Error("Документ RTF повреждён: " + reason);
 }
 
 class Reader {
@@ -242,7 +242,7 @@ StyledText Reader::read() {
         runs_.back().text.pop_back();
         --count_;
     }
-    if (count_ > kMaxRtfChars) throw Error("RTF document has more than 1,000,000 characters of text");
+    if (count_ > kMaxRtfChars) throw Error("В документе RTF больше 1 000 000 знаков текста");
     for (const Run& run : runs_) out.append(run.text, run.style);
     return out;
 }
@@ -252,7 +252,7 @@ void Reader::openGroup() {
     skip_ = 0;
     ignorable_ = false;
     if (stack_.size() >= static_cast<size_t>(kMaxRtfNesting))
-        refuse("groups are nested more than " + std::to_string(kMaxRtfNesting) + " deep");
+        refuse("группы вложены глубже " + std::to_string(kMaxRtfNesting) + " уровней");
     stack_.push_back(stack_.empty() ? Group{} : top());
 }
 
@@ -659,7 +659,7 @@ void Reader::emit(char32_t c) {
 void Reader::append(char32_t c, const CharStyle& style) {
     // One character over the limit is allowed: it may be the final paragraph
     // mark, which read() drops.
-    if (++count_ > kMaxRtfChars + 1) throw Error("RTF document has more than 1,000,000 characters of text");
+    if (++count_ > kMaxRtfChars + 1) throw Error("В документе RTF больше 1 000 000 знаков текста");
     if (runs_.empty() || !(runs_.back().style == style)) runs_.push_back({{}, style});
     runs_.back().text.push_back(c);
 }
@@ -680,9 +680,9 @@ void Reader::flushHigh() {
 }  // namespace
 
 StyledText readRtf(const uint8_t* data, size_t size) {
-    if (size == 0 || !data) refuse("the file is empty");
-    if (size > kMaxRtfBytes) throw Error("RTF document is too large: more than 16 MB");
-    if (size < 5 || std::memcmp(data, "{\\rtf", 5) != 0) refuse("it does not start with {\\rtf");
+    if (size == 0 || !data) refuse("файл пуст");
+    if (size > kMaxRtfBytes) throw Error("Документ RTF слишком велик: больше 16 МБ");
+    if (size < 5 || std::memcmp(data, "{\\rtf", 5) != 0) refuse("он не начинается с {\\rtf");
     return Reader(data, size).read();
 }
 

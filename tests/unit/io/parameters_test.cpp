@@ -317,9 +317,9 @@ TEST(Parameters, BadFilesLeaveTheDocumentUntouched) {
         for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
         return f;
     };
-    cases.push_back({"N 997", withInt(0, 997), "not an Orvex design file: it begins with 997 outline segments (at most 996)"});
-    cases.push_back({"N max", withInt(0, 2147483647), "not an Orvex design file: it begins with 2147483647 outline segments (at most 996)"});
-    cases.push_back({"N negative", withInt(0, 0xFFFFFFFF), "not an Orvex design file: it begins with -1 outline segments (at most 996)"});
+    cases.push_back({"N 997", withInt(0, 997), "это не файл параметров Orvex: он начинается с числа отрезков контура 997 (не больше 996)"});
+    cases.push_back({"N max", withInt(0, 2147483647), "это не файл параметров Orvex: он начинается с числа отрезков контура 2147483647 (не больше 996)"});
+    cases.push_back({"N negative", withInt(0, 0xFFFFFFFF), "это не файл параметров Orvex: он начинается с числа отрезков контура -1 (не больше 996)"});
     cases.push_back({"blob 4 GiB", withInt(l.pictures, 0xFFFFFFFF), "Read beyond end of file"});
     {
         std::vector<uint8_t> f = bytes;

@@ -99,8 +99,8 @@ TEST_F(RtfReaderCorpus, VisibleText) {
 
 TEST_F(RtfReaderCorpus, RefusedFiles) {
     const std::pair<const char*, const char*> cases[] = {
-        {"rtfpipe-RtfParserTest_fail_0.rtf", "RTF document is not valid: it does not start with {\\rtf"},
-        {"rtfpipe-RtfParserTest_fail_4.rtf", "RTF document is not valid: the file is empty"},
+        {"rtfpipe-RtfParserTest_fail_0.rtf", "Документ RTF повреждён: он не начинается с {\\rtf"},
+        {"rtfpipe-RtfParserTest_fail_4.rtf", "Документ RTF повреждён: файл пуст"},
     };
     for (const auto& [file, message] : cases) {
         try {

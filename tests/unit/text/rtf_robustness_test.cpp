@@ -45,20 +45,20 @@ TEST(RtfRobustness, RefusedDocuments) {
         std::string message;
     };
     const Case cases[] = {
-        {"empty", "", "RTF document is not valid: the file is empty"},
-        {"plain text", "Hello", "RTF document is not valid: it does not start with {\\rtf"},
-        {"a prefix of the magic", "{\\rt", "RTF document is not valid: it does not start with {\\rtf"},
-        {"leading space", " {\\rtf1 x}", "RTF document is not valid: it does not start with {\\rtf"},
+        {"empty", "", "Документ RTF повреждён: файл пуст"},
+        {"plain text", "Hello", "Документ RTF повреждён: он не начинается с {\\rtf"},
+        {"a prefix of the magic", "{\\rt", "Документ RTF повреждён: он не начинается с {\\rtf"},
+        {"leading space", " {\\rtf1 x}", "Документ RTF повреждён: он не начинается с {\\rtf"},
         {"too large", "{\\rtf1 " + std::string(kMaxRtfBytes, 'a') + "}",
-         "RTF document is too large: more than 16 MB"},
+         "Документ RTF слишком велик: больше 16 МБ"},
         {"nested 100000 deep", "{\\rtf1" + std::string(100000, '{') + "x",
-         "RTF document is not valid: groups are nested more than 256 deep"},
+         "Документ RTF повреждён: группы вложены глубже 256 уровней"},
         {"nested one too deep", "{\\rtf1" + std::string(kMaxRtfNesting, '{') + "x" + std::string(kMaxRtfNesting + 1, '}'),
-         "RTF document is not valid: groups are nested more than 256 deep"},
+         "Документ RTF повреждён: группы вложены глубже 256 уровней"},
         {"too much text", "{\\rtf1 " + std::string(kMaxRtfChars + 1, 'a') + "}",
-         "RTF document has more than 1,000,000 characters of text"},
+         "В документе RTF больше 1 000 000 знаков текста"},
         {"too much text in breaks", "{\\rtf1 " + repeat("\\par", kMaxRtfChars + 2) + "}",
-         "RTF document has more than 1,000,000 characters of text"},
+         "В документе RTF больше 1 000 000 знаков текста"},
     };
     for (const Case& c : cases) {
         std::string message;

@@ -1,0 +1,37 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace orvex::app {
+
+bool installRussianTranslations(QApplication& app) {
+    // qtbase_ru also carries the dialogs of the print support module.
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QApplication::installTranslator(translator);
+    return true;
+}
+
+void setUpApplication(QApplication& app) {
+    // Only the name: a display name would be appended to every window's
+    // caption (" — Orvex 0.82"), and the captions are the program's own.
+    QApplication::setApplicationName("Orvex 0.82");
+    // The installed desktop entry and icon share this name.
+    QGuiApplication::setDesktopFileName("example.orvex.Orvex");
+    QApplication::setWindowIcon(QIcon::fromTheme("example.orvex.Orvex"));
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    installRussianTranslations(app);
+}
+
+}  // namespace orvex::app

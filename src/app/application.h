@@ -1,0 +1,17 @@
+// What the program sets up on the application before any window exists: its
+// name, icon and font, and the Russian texts of Qt's standard dialogs and
+// buttons, so every text the user sees reads in Russian.
+#pragma once
+
+class QApplication;
+
+namespace orvex::app {
+
+// Loads Qt's own Russian translations (file, colour, font and print dialogs,
+// message box buttons). Returns false when they are not installed; the
+// dialogs then stay in Qt's English.
+bool installRussianTranslations(QApplication& app);
+
+void setUpApplication(QApplication& app);
+
+}  // namespace orvex::app
