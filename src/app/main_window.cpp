@@ -96,9 +96,9 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
 
-    auto* progress = new StatusProgress(statusBar());
-    s.renderer.setProgressSink(progress);
-    s.seal.setProgressSink(progress);
+    progress_ = std::make_unique<StatusProgress>(statusBar());
+    s.renderer.setProgressSink(progress_.get());
+    s.seal.setProgressSink(progress_.get());
 
     const std::pair<const char*, Page* (*)(AppState&, Bindings&)> pages[] = {
         {"Строки", makeRingTextPage},

@@ -1,32 +1,149 @@
 #include "core/base/files.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
+#include "core/base/cleanup_on_signal.h"
 #include "core/base/error.h"
 
 namespace orvex {
 
 std::string fileErrorMessage(int err) {
     switch (err) {
-        case ENOENT: return "File not found";
+        case ENOENT:
+        case ENOTDIR: return "File not found";
         case EACCES:
         case EPERM:
-        case EROFS: return "File access denied";
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY: return "File access denied";
         case ENOSPC:
         case EDQUOT: return "Disk full";
-        case EISDIR: return "File access denied";
-        default: return "I/O error " + std::to_string(err);
+        case EFBIG: return "Disk full (the file would pass the size limit set for this process)";
+        case ENXIO: return "File access denied (no process reads from it)";
+        default: return std::string("I/O error: ") + std::strerror(err);
     }
 }
 
 namespace {
 
 [[noreturn]] void throwErrno(int err) { throw IoError(fileErrorMessage(err)); }
+
+// A descriptor closed on every path out; close errors matter only where
+// the bytes are still in flight, and there it is closed by hand.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int release() { return std::exchange(fd, -1); }
+};
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path a chain of symlinks ends at, for a link whose end does not exist
+// yet: the save then makes the file the link names.
+std::string endOfLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char buf[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n < 0) throwErrno(errno);
+        const std::string link(buf, static_cast<size_t>(n));
+        path = link.starts_with('/') ? link : folderOf(path) + "/" + link;
+    }
+    throwErrno(ELOOP);
+}
+
+// Runs the writer on a stream over fd and flushes it; takes the descriptor.
+void writeThrough(int fd, const std::function<void(std::FILE*)>& writer, bool sync) {
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        const int err = errno;
+        close(fd);
+        throwErrno(err);
+    }
+    try {
+        writer(f);
+        if (std::fflush(f) != 0 || std::ferror(f)) throwErrno(errno ? errno : EIO);
+        if (sync && fsync(fileno(f)) != 0) throwErrno(errno);
+    } catch (...) {
+        std::fclose(f);
+        throw;
+    }
+    if (std::fclose(f) != 0) throwErrno(errno);
+}
+
+// Pipes and terminals take the bytes as they come; a device is never replaced.
+void writeInPlace(const std::string& path, const struct stat& st, const std::function<void(std::FILE*)>& writer) {
+    if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode))
+        throw IoError("File access denied (it is not a regular file, a pipe or a character device)");
+    // Without a reader a FIFO would block the save for ever; refuse instead.
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throwErrno(errno);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    writeThrough(fd, writer, false);
+}
+
+void syncFolder(const std::string& folder) {
+    const Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0) throwErrno(errno);
+    // Some file systems cannot sync a folder; the rename itself is then all there is.
+    if (fsync(dir.fd) != 0 && errno != EINVAL && errno != ENOTSUP) throwErrno(errno);
+}
+
+// A new file beside the target takes its place by rename.
+void replaceAtomically(const std::string& target, const struct stat* old,
+                       const std::function<void(std::FILE*)>& writer) {
+    const std::string folder = folderOf(target);
+    // A short fixed name: the target's own name may already be as long as a name can be.
+    std::string pattern = folder + "/.orvex-save-XXXXXX";
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) throwErrno(errno);
+    const std::string tmp = pattern;
+    const CleanupOnSignal cleanup(tmp, CleanupOnSignal::Kind::File);
+    try {
+        // Owner first: changing it may clear set-id bits the mode then restores.
+        mode_t mode = 0;
+        if (old) {
+            if (old->st_uid != geteuid() || old->st_gid != getegid())
+                if (fchown(fd, old->st_uid, old->st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+            mode = old->st_mode & 07777;
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (fchmod(fd, mode) != 0) {
+            const int err = errno;
+            close(fd);
+            throwErrno(err);
+        }
+        writeThrough(fd, writer, true);
+        if (std::rename(tmp.c_str(), target.c_str()) != 0) throwErrno(errno);
+    } catch (...) {
+        unlink(tmp.c_str());
+        throw;
+    }
+    syncFolder(folder);
+}
 
 }  // namespace
 
@@ -35,70 +152,44 @@ void writeBytes(std::FILE* f, const void* data, size_t size) {
 }
 
 std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw IoError("File access denied");
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throwErrno(errno);
-    std::vector<uint8_t> bytes;
-    try {
-        if (std::fseek(f, 0, SEEK_END) != 0) throwErrno(errno);
-        const long size = std::ftell(f);
-        if (size < 0) throwErrno(errno);
-        if (static_cast<uint64_t>(size) > maxBytes) throw IoError("File too large");
-        std::rewind(f);
-        bytes.resize(static_cast<size_t>(size));
-        if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-            throw IoError("Read beyond end of file");
-    } catch (...) {
-        std::fclose(f);
-        throw;
+    const Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.fd < 0) throwErrno(errno);
+    struct stat st {};
+    if (fstat(fd.fd, &st) != 0) throwErrno(errno);
+    if (S_ISDIR(st.st_mode)) throwErrno(EISDIR);
+    if (!S_ISREG(st.st_mode)) throw IoError("File access denied (it is not a regular file)");
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) throw IoError("File too large");
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = read(fd.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throwErrno(errno);
+        if (n == 0) throw IoError("Read beyond end of file");
+        done += static_cast<size_t>(n);
     }
-    std::fclose(f);
     return bytes;
 }
 
 void writeFileAtomically(const std::string& path, const std::function<void(std::FILE*)>& writer) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string leaf = ".";  // hidden temporary beside the target
-    leaf += target.filename().string();
-    leaf += ".XXXXXX";
-    const std::string pattern = (dir / leaf).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) throwErrno(errno);
-    const std::string tmp(name.data());
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        const int err = errno;
-        close(fd);
-        std::remove(tmp.c_str());
-        throwErrno(err);
+    ignoreFileSizeSignal();
+    if (path.empty()) throwErrno(ENOENT);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) throwErrno(errno);
+        replaceAtomically(endOfLinks(path), nullptr, writer);  // a new file, or a dangling link's end
+        return;
     }
-    try {
-        writer(f);
-        if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) throwErrno(errno);
-    } catch (...) {
-        std::fclose(f);
-        std::remove(tmp.c_str());
-        throw;
+    if (S_ISDIR(st.st_mode)) throwErrno(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        writeInPlace(path, st, writer);
+        return;
     }
-    if (std::fclose(f) != 0) {
-        const int err = errno;
-        std::remove(tmp.c_str());
-        throwErrno(err);
-    }
-    // mkstemp makes the file private; a saved document gets the usual rights.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(tmp.c_str(), 0666 & ~mask);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        std::remove(tmp.c_str());
-        throwErrno(err);
-    }
+    // A read-only file stays as it is, even for a process that could override its mode.
+    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) throwErrno(EACCES);
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+    if (!real) throwErrno(errno);
+    replaceAtomically(real.get(), &st, writer);
 }
 
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -153,10 +153,33 @@ struct Staged {
     const uint8_t* modelBytes = nullptr;
 };
 
+// Decoded pixels are held to a budget read from every picture's headers
+// before any picture is decoded: a few bytes of RLE can declare gigabytes.
+void checkPixelBudget(const std::vector<std::pair<const uint8_t*, size_t>>& blobs) {
+    int64_t total = 0;
+    for (const auto& [data, size] : blobs) {
+        raster::BmpSize dims;
+        try {
+            dims = raster::bmpSize(data, size);
+        } catch (const Error&) {
+            throw Error("Bitmap image is not valid");
+        }
+        const int64_t pixels = int64_t(dims.width) * dims.height;
+        if (pixels > kMaxPicturePixels)
+            throw Error("The parameter file is not valid: a picture of " + std::to_string(dims.width) + " x " +
+                        std::to_string(dims.height) + " pixels (at most " + std::to_string(kMaxPicturePixels) +
+                        " pixels each)");
+        total += pixels;
+    }
+    if (total > kMaxFilePixels)
+        throw Error("The parameter file is not valid: its pictures hold " + std::to_string(total) +
+                    " pixels (at most " + std::to_string(kMaxFilePixels) + " in all)");
+}
+
 raster::Bitmap decodePicture(const std::pair<const uint8_t*, size_t>& blob) {
     try {
         return raster::decodeBmp(blob.first, blob.second).converted(raster::PixelFormat::Mono1);
-    } catch (const Error& e) {
+    } catch (const Error&) {
         throw Error("Bitmap image is not valid");
     }
 }
@@ -180,8 +203,14 @@ Staged parse(const uint8_t* data, size_t size) {
         seg.x2 = in.f64();
         seg.y2 = in.f64();
     }
-    for (auto& p : s.pictures) p = decodePicture(readBlob(in));
-    for (auto& u : s.underlines) u = decodePicture(readBlob(in));
+    std::vector<std::pair<const uint8_t*, size_t>> blobs(s.pictures.size() + s.underlines.size());
+    for (auto& blob : blobs) blob = readBlob(in);
+    checkPixelBudget(blobs);
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        raster::Bitmap picture = decodePicture(blobs[i]);
+        if (i < s.pictures.size()) s.pictures[i] = std::move(picture);
+        else s.underlines[i - s.pictures.size()] = std::move(picture);
+    }
     for (auto& t : s.texts) {
         const auto blob = readBlob(in);
         t = text::readRtf(blob.first, blob.second);

@@ -2,17 +2,24 @@
 // new-design template "orvexnew", the scratch file "orvextemp" and the undo
 // snapshots "orvexundoN.bmp". It is made with mode 0700 under the system's
 // temporary folder, so no other user can plant links in it and two running
-// instances never share or delete each other's files; it is removed at exit.
+// instances never share or delete each other's files; it is removed at exit
+// and when the process is ended by SIGTERM, SIGINT or SIGHUP. Its name holds
+// the process id, so folders left by a process that was killed outright are
+// recognised and removed by the next start.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "core/base/cleanup_on_signal.h"
 
 namespace orvex::io {
 
 class TempFolder {
 public:
-    // Creates the folder; throws IoError when it cannot be made.
-    TempFolder();
+    // Removes stale folders, then creates this one; throws IoError when it
+    // cannot be made. base: the system's temporary folder when empty.
+    explicit TempFolder(const std::string& base = {});
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -27,8 +34,13 @@ public:
     // and the undo files undoCount down to 1. Failures are ignored.
     void removeFiles(int undoCount) const;
 
+    // Removes the folders "orvex-PID-XXXXXX" in base that belong to this user
+    // and whose process no longer runs. Returns how many went.
+    static int removeStale(const std::string& base);
+
 private:
     std::string path_;
+    std::unique_ptr<CleanupOnSignal> onSignal_;
 };
 
 }  // namespace orvex::io

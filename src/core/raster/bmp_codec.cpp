@@ -445,6 +445,15 @@ void putHeaders(uint8_t* p, const Bitmap& bitmap, int bits, const BmpLayout& l, 
 
 }  // namespace
 
+BmpSize bmpSize(const uint8_t* data, size_t size) {
+    const Bytes bytes(data, size);
+    readFileHeader(bytes);
+    const InfoHeader info = readInfoHeader(bytes);
+    checkPlanes(info);
+    checkDimensions(info);
+    return {info.width, info.height < 0 ? -info.height : info.height};
+}
+
 Bitmap decodeBmp(const uint8_t* data, size_t size) {
     const Bytes bytes(data, size);
     const FileHeader file = readFileHeader(bytes);

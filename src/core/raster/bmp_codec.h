@@ -31,6 +31,14 @@ constexpr uint64_t kMaxBmpFileBytes = uint64_t(512) << 20;
 Bitmap decodeBmp(const uint8_t* data, size_t size);
 inline Bitmap decodeBmp(const std::vector<uint8_t>& bytes) { return decodeBmp(bytes.data(), bytes.size()); }
 
+// The size in pixels a BMP's headers declare, read without decoding, so a
+// caller can hold pictures to a budget before anything is allocated. Throws
+// what decodeBmp throws for damaged or oversized headers.
+struct BmpSize {
+    int32_t width = 0, height = 0;
+};
+BmpSize bmpSize(const uint8_t* data, size_t size);
+
 // Encodes the way Windows saves bitmaps: file header, 40-byte info header,
 // uncompressed bottom-up rows padded to 4 bytes. bitsPerPixel is
 //   1  - two-entry table (0 black, 1 white); white pixels are 1, all others 0;

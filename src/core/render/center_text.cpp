@@ -10,7 +10,8 @@ namespace orvex::render {
 std::vector<Renderer::CenterLine> Renderer::layoutCenterText() {
     const model::TSealDesign& d = design_;
     const model::TCenterText& c = d.center;
-    const int lines = lineCount(c.centerText);
+    const auto paragraphs = c.centerText.paragraphs();
+    const int lines = lineCount(paragraphs);
     const double heightScale = c.centerCharHeightPercent / 100.0;
     std::vector<CenterLine> out(static_cast<size_t>(lines));
 
@@ -18,7 +19,7 @@ std::vector<Renderer::CenterLine> Renderer::layoutCenterText() {
     double sum = 0;
     for (int k = 1; k <= lines; ++k) {
         CenterLine& line = out[static_cast<size_t>(k - 1)];
-        readLine(c.centerText, k, c.centerMmPerPt, k <= model::kRingLineCount ? d.ringLines[k].starKind : 0,
+        readLine(c.centerText, paragraphs, k, c.centerMmPerPt, k <= model::kRingLineCount ? d.ringLines[k].starKind : 0,
                  line.chars);
         if (line.chars.empty()) line.chars.push_back(placeholderChar());
         for (const TStyledChar& ch : line.chars) line.heightMm = std::max(line.heightMm, ch.sizeMm);

@@ -1,6 +1,7 @@
 // One glyph at a time: size from millimetres, stretch, rotation, anchor and
 // alignment, then the font engine draws it in one colour without
 // anti-aliasing. Advances for layout come from the same measurement.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,8 +19,12 @@ text::FontRequest requestOf(const TStyledChar& ch) { return {ch.fontName, ch.bol
 }  // namespace
 
 GlyphCell glyphCell(double hf, int tw, int th, int widthPercent, int heightPercent) {
-    const int64_t h0 = roundEven64(hf);
-    const int64_t w0 = th > 0 ? roundEven64(tw * hf / th) : 0;  // no height: no advance
+    // A damaged file can make hf anything, infinite included; sizes saturate at
+    // 2^31 pixels, where the products with any percentage still fit in 64 bits.
+    static constexpr int64_t kLimit = int64_t(1) << 31;
+    auto saturated = [](double v) { return std::clamp(roundEven64(v), -kLimit, kLimit); };
+    const int64_t h0 = saturated(hf);
+    const int64_t w0 = th > 0 ? saturated(tw * hf / th) : 0;  // no height: no advance
     return {w0 * widthPercent / 100, h0 * heightPercent / 100};
 }
 

@@ -9,15 +9,16 @@ namespace orvex::render {
 
 void Renderer::putalllines(raster::Bitmap& target) {
     model::TSealDesign& d = design_;
-    const int lines = std::min(std::max(lineCount(d.upperText), lineCount(d.lowerText)), model::kRingLineCount);
+    const auto upper = d.upperText.paragraphs(), lower = d.lowerText.paragraphs();
+    const int lines = std::min(std::max(lineCount(upper), lineCount(lower)), model::kRingLineCount);
     for (int k = 1; k <= lines; ++k) {
         d.renderLineIndex = static_cast<uint8_t>(k);
         const model::TRingLine& r = d.ringLines[k];
         ctx_.runningRadius += r.topOffset;
         if (ctx_.runningRadius > ctx_.radiusLimit) return;
 
-        readLine(d.upperText, k, d.ringMmPerPt, r.starKind, upperChars);
-        readLine(d.lowerText, k, d.ringMmPerPt, r.starKind, lowerChars);
+        readLine(d.upperText, upper, k, d.ringMmPerPt, r.starKind, upperChars);
+        readLine(d.lowerText, lower, k, d.ringMmPerPt, r.starKind, lowerChars);
         if (upperChars.empty() && lowerChars.empty()) upperChars.push_back(placeholderChar());
 
         ctx_.stageCaption = "Наложение строки " + std::to_string(k) + ": ";

@@ -25,12 +25,12 @@ std::string cutFontName(const std::string& utf8) {
 
 }  // namespace
 
-void readLine(const text::StyledText& t, int k, double mmPerPt, int starKind, std::vector<TStyledChar>& out) {
+void readLine(const text::StyledText& t, const std::vector<text::StyledText::Range>& paragraphs, int k,
+              double mmPerPt, int starKind, std::vector<TStyledChar>& out) {
     out.clear();
-    if (k < 1 || k > t.paragraphCount()) return;
-    int begin = 0, end = 0;
-    t.paragraphRange(k, begin, end);
-    end = std::min(end, begin + model::kMaxLineChars);  // the rest of a long line is dropped
+    if (k < 1 || k > static_cast<int>(paragraphs.size())) return;
+    const int begin = paragraphs[static_cast<size_t>(k - 1)].begin;
+    const int end = std::min(paragraphs[static_cast<size_t>(k - 1)].end, begin + model::kMaxLineChars);  // the rest of a long line is dropped
     for (int i = begin; i < end; ++i) {
         const text::CharStyle& s = t.styles()[static_cast<size_t>(i)];
         TStyledChar c;

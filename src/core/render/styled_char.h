@@ -2,6 +2,8 @@
 // drawer: its font, style, colour and size in millimetres.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,12 +31,16 @@ constexpr int kMaxFontNameChars = 40;
 // The placeholder of an empty line: a space of practically no height.
 TStyledChar placeholderChar();
 
-// The characters of paragraph k (1-based) of a styled text, at most
-// model::kMaxLineChars of them, sized by mmPerPt; a '*' becomes the star glyph
-// of starKind when starKind is 1..17 (0: drawn as typed).
-void readLine(const text::StyledText& text, int k, double mmPerPt, int starKind, std::vector<TStyledChar>& out);
+// The characters of paragraph k (1-based) of a styled text, whose paragraphs
+// are given as text.paragraphs() lists them, at most model::kMaxLineChars of
+// them, sized by mmPerPt; a '*' becomes the star glyph of starKind when
+// starKind is 1..17 (0: drawn as typed).
+void readLine(const text::StyledText& text, const std::vector<text::StyledText::Range>& paragraphs, int k,
+              double mmPerPt, int starKind, std::vector<TStyledChar>& out);
 
-// Lines a text makes: one per paragraph, at least one.
-inline int lineCount(const text::StyledText& text) { return text.paragraphCount() > 0 ? text.paragraphCount() : 1; }
+// Lines a text of these paragraphs makes: one per paragraph, at least one.
+inline int lineCount(const std::vector<text::StyledText::Range>& paragraphs) {
+    return std::max<int>(static_cast<int>(paragraphs.size()), 1);
+}
 
 }  // namespace orvex::render

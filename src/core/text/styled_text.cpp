@@ -38,6 +38,18 @@ void StyledText::paragraphRange(int k, int& begin, int& end) const {
     begin = end = static_cast<int>(text_.size());
 }
 
+std::vector<StyledText::Range> StyledText::paragraphs() const {
+    std::vector<Range> out;
+    int start = 0;
+    for (size_t i = 0; i < text_.size(); ++i) {
+        if (text_[i] != U'\n') continue;
+        out.push_back({start, static_cast<int>(i)});
+        start = static_cast<int>(i) + 1;
+    }
+    if (start < static_cast<int>(text_.size())) out.push_back({start, static_cast<int>(text_.size())});
+    return out;
+}
+
 std::vector<StyleRun> StyledText::runs() const {
     std::vector<StyleRun> out;
     for (size_t i = 0; i < styles_.size(); ++i) {

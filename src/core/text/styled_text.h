@@ -53,6 +53,12 @@ public:
     int paragraphCount() const;
     // Character range [begin, end) of paragraph k (1-based), without its break.
     void paragraphRange(int k, int& begin, int& end) const;
+    // Every paragraph's range at once, for walks over all of them: asking
+    // paragraphRange for each would scan the text once per paragraph.
+    struct Range {
+        int begin = 0, end = 0;
+    };
+    std::vector<Range> paragraphs() const;
 
     // Changes the style of the characters [start, start + length).
     template <typename Change>

@@ -13,6 +13,7 @@
 #include "core/raster/bmp_codec.h"
 #include "core/render/renderer.h"
 #include "core/text/rtf.h"
+#include "fuzz/properties.h"
 
 namespace orvex::io {
 namespace {
@@ -161,6 +162,23 @@ TEST(Parameters, RoundTripsToTheSameBytes) {
         EXPECT_EQ(read.design.centerPictures[3].enabled, 2);
         EXPECT_EQ(read.design.outline.outlineSegments, doc.design.outline.outlineSegments);
         EXPECT_EQ(read.design.retouch.rotationAngle, 15);
+    }
+}
+
+// Every design the tests build holds the fuzz targets' properties, and is
+// written out as their seed corpus.
+TEST(Parameters, RichDesignsKeepTheFuzzPropertiesAndSeedTheFuzzers) {
+    const fs::path seeds = fs::path(ORVEX_FUZZ_SEEDS) / "parameters";
+    fs::create_directories(seeds);
+    std::vector<std::pair<std::string, Document>> docs{{"startup", startup()}};
+    for (uint8_t kind : {model::kOutlinePolyline, model::kOutlinePolygon, model::kOutlineEllipse,
+                         model::kOutlineCircle, model::kOutlineRectangle})
+        docs.emplace_back("rich-" + std::to_string(kind), richDocument(kind));
+    for (const auto& [name, doc] : docs) {
+        const std::vector<uint8_t> bytes = writeParameters(doc.design, doc.controls);
+        EXPECT_EQ(fuzz::checkParameterRoundTrip(bytes.data(), bytes.size()), "") << name;
+        EXPECT_EQ(fuzz::checkParameterRender(bytes.data(), bytes.size()), "") << name;
+        writeFileAtomically((seeds / (name + ".rvx")).string(), bytes);
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(GlyphTest, EveryStarKindDrawsInk) {
         text::StyledText t;
         t.setPlain(U"*", {});
         std::vector<TStyledChar> line;
-        readLine(t, 1, 0.5, kind, line);
+        readLine(t, t.paragraphs(), 1, 0.5, kind, line);
         ASSERT_EQ(line.size(), 1u);
         Bitmap target(120, 120);
         renderer.putchar(line[0], 2, 0, 100, 100, 60, 60, false, false, 400, target);
@@ -138,7 +138,7 @@ TEST(ReadLine, StarSubstitutionAndLimits) {
     text::StyledText t;
     t.setPlain(U"A*\nB", style);
     std::vector<TStyledChar> line;
-    readLine(t, 1, 0.2, 2, line);
+    readLine(t, t.paragraphs(), 1, 0.2, 2, line);
     ASSERT_EQ(line.size(), 2u);
     EXPECT_EQ(line[0].fontName.size(), 40u);  // cut to 40 characters
     EXPECT_EQ(line[1].fontName, "Wingdings");
@@ -147,12 +147,12 @@ TEST(ReadLine, StarSubstitutionAndLimits) {
     EXPECT_DOUBLE_EQ(line[1].sizeMm, 2.0);
     EXPECT_EQ(line[1].color, makeColor(1, 2, 3));
     EXPECT_EQ(line[1].bold, 1);
-    readLine(t, 1, 0.2, 5, line);
+    readLine(t, t.paragraphs(), 1, 0.2, 5, line);
     EXPECT_EQ(line[1].character, U'•');  // Arial 0x95 in code page 1251
-    readLine(t, 1, 0.2, 0, line);
+    readLine(t, t.paragraphs(), 1, 0.2, 0, line);
     EXPECT_EQ(line[1].character, U'*');  // no ring line to take a star from
     t.setPlain(std::u32string(1500, U'x'), style);
-    readLine(t, 1, 0.2, 1, line);
+    readLine(t, t.paragraphs(), 1, 0.2, 1, line);
     EXPECT_EQ(line.size(), 1000u);
 }
 

@@ -1,0 +1,289 @@
+#include "core/base/files.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "core/base/error.h"
+
+namespace orvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<uint8_t> kNew = {'n', 'e', 'w', '\n'};
+const std::string kOld = "old contents\n";
+
+std::string contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode;
+}
+
+void writeOld(const fs::path& p, mode_t mode) {
+    std::ofstream(p, std::ios::binary) << kOld;
+    ASSERT_EQ(chmod(p.c_str(), mode), 0);
+}
+
+// One saving target: how it is made in an empty folder, what the save must
+// report ("" for success), and what must hold on disk afterwards.
+struct Target {
+    std::string name;
+    // Makes the target; returns the path to save to, or "" to skip with the reason in skip.
+    std::function<fs::path(const fs::path& dir, std::string& skip)> make;
+    std::string message;
+    std::function<void(const fs::path& dir, const fs::path& path)> check;
+};
+
+// Saves in a child with the file-size limit of `ulimit -f` lowered: the
+// process must get a message, not be ended by SIGXFSZ.
+std::string saveUnderSizeLimit(const fs::path& path, rlim_t limit) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        const rlimit lim{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        std::string outcome;
+        try {
+            writeFileAtomically(path.string(), std::vector<uint8_t>(100000, 'x'));
+        } catch (const Error& e) {
+            outcome = e.what();
+        }
+        (void)!write(pipeFds[1], outcome.data(), outcome.size());
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "the child was ended by signal " + std::to_string(WTERMSIG(status));
+    return out;
+}
+
+std::vector<Target> targets() {
+    std::vector<Target> t;
+    t.push_back({"NewFile", [](const fs::path& d, std::string&) { return d / "seal.rvx"; }, "",
+                 [](const fs::path&, const fs::path& p) {
+                     EXPECT_EQ(contents(p), "new\n");
+                     const mode_t mask = umask(0);
+                     umask(mask);
+                     EXPECT_EQ(modeOf(p) & 0777, 0666 & ~mask);
+                 }});
+    t.push_back({"RegularFile",
+                 [](const fs::path& d, std::string&) {
+                     writeOld(d / "seal.rvx", 0640);
+                     return d / "seal.rvx";
+                 },
+                 "",
+                 [](const fs::path&, const fs::path& p) {
+                     EXPECT_EQ(contents(p), "new\n");
+                     EXPECT_EQ(modeOf(p) & 07777, 0640u);
+                 }});
+    t.push_back({"PrivateFile",
+                 [](const fs::path& d, std::string&) {
+                     writeOld(d / "seal.rvx", 0600);
+                     return d / "seal.rvx";
+                 },
+                 "",
+                 [](const fs::path&, const fs::path& p) {
+                     EXPECT_EQ(contents(p), "new\n");
+                     EXPECT_EQ(modeOf(p) & 07777, 0600u);  // a private design stays private
+                 }});
+    t.push_back({"ReadOnlyFile",
+                 [](const fs::path& d, std::string&) {
+                     writeOld(d / "seal.rvx", 0444);
+                     return d / "seal.rvx";
+                 },
+                 "File access denied",
+                 [](const fs::path&, const fs::path& p) {
+                     EXPECT_EQ(contents(p), kOld);
+                     EXPECT_EQ(modeOf(p) & 07777, 0444u);
+                 }});
+    t.push_back({"ForeignOwner",
+                 [](const fs::path& d, std::string& skip) {
+                     writeOld(d / "seal.rvx", 0644);
+                     if (geteuid() != 0 || chown((d / "seal.rvx").c_str(), 4321, 4321) != 0)
+                         skip = "only root can give a file to another user";
+                     return d / "seal.rvx";
+                 },
+                 "",
+                 [](const fs::path&, const fs::path& p) {
+                     struct stat st {};
+                     ASSERT_EQ(stat(p.c_str(), &st), 0);
+                     EXPECT_EQ(st.st_uid, 4321u);
+                     EXPECT_EQ(st.st_gid, 4321u);
+                     EXPECT_EQ(contents(p), "new\n");
+                 }});
+    t.push_back({"Symlink",
+                 [](const fs::path& d, std::string&) {
+                     fs::create_directory(d / "real");
+                     writeOld(d / "real" / "seal.rvx", 0600);
+                     fs::create_symlink("real/seal.rvx", d / "link.rvx");
+                     return d / "link.rvx";
+                 },
+                 "",
+                 [](const fs::path& d, const fs::path& p) {
+                     EXPECT_TRUE(S_ISLNK(modeOf(p)));  // the link stays a link
+                     EXPECT_EQ(contents(d / "real" / "seal.rvx"), "new\n");
+                     EXPECT_EQ(modeOf(d / "real" / "seal.rvx") & 07777, 0600u);
+                 }});
+    t.push_back({"DanglingSymlink",
+                 [](const fs::path& d, std::string&) {
+                     fs::create_directory(d / "real");
+                     fs::create_symlink("real/missing.rvx", d / "link.rvx");
+                     return d / "link.rvx";
+                 },
+                 "",
+                 [](const fs::path& d, const fs::path& p) {
+                     EXPECT_TRUE(S_ISLNK(modeOf(p)));
+                     EXPECT_EQ(contents(d / "real" / "missing.rvx"), "new\n");  // the file it names is made
+                 }});
+    t.push_back({"FifoWithReader",
+                 [](const fs::path& d, std::string&) {
+                     EXPECT_EQ(mkfifo((d / "pipe.rvx").c_str(), 0600), 0);
+                     return d / "pipe.rvx";
+                 },
+                 "",  // the reader is started by the test body
+                 [](const fs::path&, const fs::path& p) { EXPECT_TRUE(S_ISFIFO(modeOf(p))); }});
+    t.push_back({"FifoWithoutReader",
+                 [](const fs::path& d, std::string&) {
+                     EXPECT_EQ(mkfifo((d / "pipe.rvx").c_str(), 0600), 0);
+                     return d / "pipe.rvx";
+                 },
+                 "File access denied (no process reads from it)",
+                 [](const fs::path&, const fs::path& p) { EXPECT_TRUE(S_ISFIFO(modeOf(p))); }});
+    t.push_back({"DeviceNode",
+                 [](const fs::path& d, std::string& skip) {
+                     // The numbers of /dev/null: a device node, harmless to write.
+                     if (mknod((d / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                         skip = std::string("mknod is not permitted here: ") + std::strerror(errno);
+                     return d / "null";
+                 },
+                 "",
+                 [](const fs::path&, const fs::path& p) {
+                     EXPECT_TRUE(S_ISCHR(modeOf(p)));  // written in place, never replaced
+                 }});
+    t.push_back({"Directory",
+                 [](const fs::path& d, std::string&) {
+                     fs::create_directory(d / "folder.rvx");
+                     return d / "folder.rvx";
+                 },
+                 "File access denied",
+                 [](const fs::path&, const fs::path& p) { EXPECT_TRUE(fs::is_directory(p)); }});
+    t.push_back({"Socket",
+                 [](const fs::path& d, std::string& skip) {
+                     if (mknod((d / "socket").c_str(), S_IFSOCK | 0600, 0) != 0)
+                         skip = std::string("mknod of a socket is not permitted here: ") + std::strerror(errno);
+                     return d / "socket";
+                 },
+                 "File access denied (it is not a regular file, a pipe or a character device)",
+                 [](const fs::path&, const fs::path& p) { EXPECT_TRUE(S_ISSOCK(modeOf(p))); }});
+    t.push_back({"NameOf250Bytes", [](const fs::path& d, std::string&) { return d / (std::string(246, 'n') + ".rvx"); },
+                 "", [](const fs::path&, const fs::path& p) { EXPECT_EQ(contents(p), "new\n"); }});
+    t.push_back({"MissingFolder", [](const fs::path& d, std::string&) { return d / "no" / "seal.rvx"; },
+                 "File not found", [](const fs::path& d, const fs::path&) { EXPECT_FALSE(fs::exists(d / "no")); }});
+    return t;
+}
+
+class SaveTarget : public testing::TestWithParam<Target> {};
+
+TEST_P(SaveTarget, IsRespected) {
+    const Target& t = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("orvex-files-test-" + std::to_string(getpid()) + "-" + t.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string skip;
+    const fs::path path = t.make(dir, skip);
+    if (!skip.empty()) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << skip;
+    }
+    std::future<std::string> reader;
+    if (t.name == "FifoWithReader")
+        reader = std::async(std::launch::async, [&] { return contents(path); });
+    // Give the reader time to open its end: the writer refuses a pipe nobody reads.
+    for (int i = 0; reader.valid() && i < 200; ++i) {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            close(fd);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::string message;
+    try {
+        writeFileAtomically(path.string(), kNew);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, t.message);
+    if (reader.valid()) {
+        EXPECT_EQ(reader.get(), "new\n");
+    }
+    t.check(dir, path);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".orvex-save-"), std::string::npos)
+            << "temporary file left: " << entry.path();
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveTarget, testing::ValuesIn(targets()),
+                         [](const testing::TestParamInfo<Target>& info) { return info.param.name; });
+
+// `ulimit -f` below the file's size: a message with the reason, the old file
+// as it was, no temporary file, and the process still running.
+TEST(Files, FileSizeLimitIsAMessage) {
+    const fs::path dir = fs::temp_directory_path() / ("orvex-files-test-" + std::to_string(getpid()) + "-limit");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    writeOld(dir / "seal.rvx", 0644);
+    EXPECT_EQ(saveUnderSizeLimit(dir / "seal.rvx", 4096),
+              "Disk full (the file would pass the size limit set for this process)");
+    EXPECT_EQ(contents(dir / "seal.rvx"), kOld);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
+TEST(Files, EveryErrorHasAReadableMessage) {
+    EXPECT_EQ(fileErrorMessage(ENOENT), "File not found");
+    EXPECT_EQ(fileErrorMessage(ENOSPC), "Disk full");
+    EXPECT_EQ(fileErrorMessage(ETXTBSY), "File access denied");
+    EXPECT_EQ(fileErrorMessage(EMLINK), std::string("I/O error: ") + std::strerror(EMLINK));
+}
+
+TEST(Files, ReadRefusesWhatIsNotAFile) {
+    EXPECT_THROW(readFile("/nonexistent/seal.rvx", 100), IoError);
+    try {
+        readFile(fs::temp_directory_path().string(), 100);
+        ADD_FAILURE() << "a folder was read";
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+}
+
+}  // namespace
+}  // namespace orvex
