@@ -333,7 +333,15 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     // A frame of 0 mm or thousands of mm cannot be drawn; keep what the editor allows.
     d.outline.formSizeMm = std::clamp(d.outline.formSizeMm, 1, 200);
     // 10. Panels from the design. The polygon keeps its stored corner count.
-    f.refreshAfterRead();
+    // A damaged file can hold values a handler then clamps; refreshing again
+    // until the controls stand still makes them show what the design holds,
+    // so a file written from this document reads back to it. A sound file
+    // stands still after the first refresh.
+    for (int pass = 0; pass < 4; ++pass) {
+        const form::ControlState before = staged.controls;
+        f.refreshAfterRead();
+        if (staged.controls == before) break;
+    }
     staged.controls.number(form::NumberId::SpinEdit1) = d.outline.formSizeMm;
     if (d.outline.outlineKind == model::kOutlinePolygon)
         staged.controls.number(form::NumberId::spinedit2) = d.outline.polygonCornerCount;
