@@ -16,6 +16,7 @@ packages=(
   fonts-urw-base35
   xvfb xauth imagemagick
   desktop-file-utils appstream shared-mime-info man-db
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

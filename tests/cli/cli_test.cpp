@@ -132,6 +132,24 @@ TEST_F(Cli, FailedRenderLeavesAnExistingFileIntact) {
     EXPECT_EQ(content, "old");
 }
 
+// What is already at the output path is respected: standard output through a
+// link goes into the pipe, a read-only file is refused and kept.
+TEST_F(Cli, OutputsThatAreNotPlainFiles) {
+    ASSERT_EQ(run("new '" + path("plain.rvx") + "'").status, 0);
+    fs::create_symlink("/dev/stdout", path("stdout.rvx"));
+    CliRun piped = run("new '" + path("stdout.rvx") + "' | cat > '" + path("piped.rvx") + "'");
+    EXPECT_EQ(piped.status, 0) << piped.output;
+    EXPECT_TRUE(fs::is_symlink(path("stdout.rvx")));
+    EXPECT_EQ(fs::file_size(path("piped.rvx")), fs::file_size(path("plain.rvx")));
+
+    std::ofstream(path("locked.rvx")) << "old";
+    fs::permissions(path("locked.rvx"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    CliRun locked = run("new '" + path("locked.rvx") + "'");
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.output.find("locked.rvx: File access denied"), std::string::npos) << locked.output;
+    EXPECT_EQ(fs::file_size(path("locked.rvx")), 3u);
+}
+
 TEST_F(Cli, StartupPictureFromTheWorkingFolder) {
     orvex::raster::Bitmap square(20, 20, orvex::raster::PixelFormat::Rgb32);  // an all-black picture
     square.fill(orvex::clBlack);

@@ -19,7 +19,7 @@ using model::kMaxStoredSegments;
 // The pixels a file's pictures may decode to, each and all together: a
 // 2800 x 2800 logo loads, four of them too; a picture bomb does not.
 constexpr int64_t kMaxPicturePixels = int64_t(1) << 23;
-constexpr int64_t kMaxFilePixels = int64_t(1) << 26;
+constexpr int64_t kMaxFilePixels = int64_t(1) << 25;
 
 struct Document {
     model::TSealDesign design;
@@ -40,7 +40,8 @@ struct ReadReport {
 
 // Reads a file into the document. On any error (a short file: "Read beyond end
 // of file"; a bad picture: "Bitmap image is not valid"; too many segments, a
-// blob longer than the file, bad RTF, pictures over the pixel budget) throws and leaves the document untouched.
+// blob longer than the file, bad RTF, pictures over the pixel budget) throws
+// and leaves the document untouched.
 ReadReport readParameters(const uint8_t* data, size_t size, Document& document, const form::NumberLocale& locale);
 
 // File wrappers. Saving is atomic; loading reads the whole file first.

@@ -96,9 +96,10 @@ std::vector<Hostile> hostileFiles() {
          "The parameter file is not valid: a picture of 8192 x 8192 pixels (at most 8388608 pixels each)"},
         // Each picture within its own budget, together (with the start-up
         // design's own pictures) beyond the file's.
-        {"ManyLargePictures", [] { return withPictures(startup(), rleBomb(2800, 2800), 9); },
-         "The parameter file is not valid: its pictures hold 70606000 pixels (at most 67108864 in all)"},
+        {"ManyLargePictures", [] { return withPictures(startup(), rleBomb(2800, 2800), 5); },
+         "The parameter file is not valid: its pictures hold 39250000 pixels (at most 33554432 in all)"},
         {"LargestPicture", [] { return withPictures(startup(), rleBomb(2800, 2800), 1); }, ""},
+        {"FullPixelBudget", [] { return withPictures(startup(), rleBomb(2800, 2800), 4); }, ""},
         {"CenterLines40000",
          [] {
              Document doc = startup();
