@@ -19,8 +19,8 @@ std::vector<Renderer::CenterLine> Renderer::layoutCenterText() {
     double sum = 0;
     for (int k = 1; k <= lines; ++k) {
         CenterLine& line = out[static_cast<size_t>(k - 1)];
-        readLine(c.centerText, paragraphs, k, c.centerMmPerPt, k <= model::kRingLineCount ? d.ringLines[k].starKind : 0,
-                 line.chars);
+        const int starKind = k <= model::kRingLineCount ? d.ringLines[k].starKind : 0;
+        readLine(c.centerText, paragraphs, k, c.centerMmPerPt, starKind, line.chars);
         if (line.chars.empty()) line.chars.push_back(placeholderChar());
         for (const TStyledChar& ch : line.chars) line.heightMm = std::max(line.heightMm, ch.sizeMm);
         sum += line.heightMm;

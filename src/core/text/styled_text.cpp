@@ -20,24 +20,6 @@ int StyledText::paragraphCount() const {
     return count;
 }
 
-void StyledText::paragraphRange(int k, int& begin, int& end) const {
-    begin = end = 0;
-    int current = 1;
-    size_t start = 0;
-    for (size_t i = 0; i <= text_.size(); ++i) {
-        if (i == text_.size() || text_[i] == U'\n') {
-            if (current == k) {
-                begin = static_cast<int>(start);
-                end = static_cast<int>(i);
-                return;
-            }
-            ++current;
-            start = i + 1;
-        }
-    }
-    begin = end = static_cast<int>(text_.size());
-}
-
 std::vector<StyledText::Range> StyledText::paragraphs() const {
     std::vector<Range> out;
     int start = 0;

@@ -51,10 +51,8 @@ public:
     // Paragraphs of the text: an empty text has none; "a\nb" has two; a
     // trailing '\n' does not open another paragraph.
     int paragraphCount() const;
-    // Character range [begin, end) of paragraph k (1-based), without its break.
-    void paragraphRange(int k, int& begin, int& end) const;
-    // Every paragraph's range at once, for walks over all of them: asking
-    // paragraphRange for each would scan the text once per paragraph.
+    // The character range [begin, end) of every paragraph, without its break,
+    // found in one pass: a walk over thousands of lines must not rescan the text.
     struct Range {
         int begin = 0, end = 0;
     };
