@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "cli_folder.h"
 #include "cli_run.h"
 #include "../support/png_pixels.h"
 
@@ -19,19 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Cli : public testing::Test {
+class Cli : public CliFolderTest {
 protected:
-    void SetUp() override {
-        // The process id keeps apart the folders of other checkouts running the same tests.
-        dir_ = fs::temp_directory_path() /
-               (std::string("orvex-cli-") + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    Cli() : CliFolderTest("cli") {}
 };
 
 TEST_F(Cli, VersionAndHelp) {

@@ -2,6 +2,7 @@
 // formats by extension, --dpi, the maker options, and the sheet page.
 #include <gtest/gtest.h>
 
+#include "cli_folder.h"
 #include "cli_run.h"
 
 #include <unistd.h>
@@ -18,22 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using orvex::io::testing::pageSizeMm;
 
-class ExportCli : public testing::Test {
+class ExportCli : public CliFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (std::string("orvex-export-cli-") + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    ExportCli() : CliFolderTest("export-cli") {}
     std::string text(const std::string& name) const {
         const auto b = orvex::readFile(path(name), 1 << 26);
         return std::string(b.begin(), b.end());
     }
-    fs::path dir_;
 };
 
 TEST_F(ExportCli, VectorFilesHaveTheSealsPage) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "cli_folder.h"
 #include "cli_run.h"
 
 #include <sys/wait.h>
@@ -23,15 +24,11 @@ using orvex::raster::PixelFormat;
 
 std::vector<uint8_t> bytesOf(const std::string& path) { return orvex::readFile(path, 1 << 26); }
 
-class Retouch : public testing::Test {
+class Retouch : public CliFolderTest {
 protected:
+    Retouch() : CliFolderTest("retouch") {}
     void SetUp() override {
-        // The process id keeps apart the folders of other checkouts running the same tests.
-        dir_ = fs::temp_directory_path() /
-               (std::string("orvex-retouch-") + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        CliFolderTest::SetUp();
         // A small seal: a black ring and a dot right of the centre, 16 bits.
         Bitmap seal(300, 300, PixelFormat::Rgb555);
         orvex::raster::fillEllipse(seal, 40, 40, 260, 260, orvex::clBlack);
@@ -39,15 +36,12 @@ protected:
         seal.setPixel(160, 150, orvex::clBlack);
         orvex::raster::saveBmpFile(path("in.bmp"), seal, 16);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string quoted(const std::string& name) const {
         std::string q(1, '\'');
         q += path(name);
         q += '\'';
         return q;
     }
-    fs::path dir_;
 };
 
 TEST_F(Retouch, SameSeedGivesTheSameBytes) {

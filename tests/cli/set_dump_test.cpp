@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_folder.h"
 #include "cli_run.h"
 #include "core/base/files.h"
 #include "core/form/form.h"
@@ -22,16 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test works in a folder of its own: ctest runs them in parallel, and
-// other checkouts on the machine may run them at the same time.
-class SetDump : public testing::Test {
+class SetDump : public CliFolderTest {
 protected:
+    SetDump() : CliFolderTest("set-dump") {}
     void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        dir_ = fs::temp_directory_path() / ("orvex-set-dump-" + std::to_string(getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        CliFolderTest::SetUp();
         ASSERT_EQ(run("new '" + path("start.rvx") + "'", dir_).status, 0);
         orvex::raster::Bitmap pic(8, 6, orvex::raster::PixelFormat::Rgb32);
         pic.fill(orvex::clWhite);
@@ -39,14 +35,11 @@ protected:
         pic.setPixel(4, 3, orvex::clBlack);
         orvex::raster::saveBmpFile(path("p.bmp"), pic, 24);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     JsonLeaves dump(const std::string& file) const {
         const CliRun r = run("dump '" + path(file) + "'");
         EXPECT_EQ(r.status, 0) << r.output;
         return jsonLeaves(r.output);
     }
-    fs::path dir_;
 };
 
 // KEY=VALUE, the dump entry it must change (arrays from 0) and its new value,
