@@ -18,7 +18,5 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 | tee "$l
 ./scripts/test-summary.sh build "$log"
 
 # Each fuzz target for about 30 s, from the seeds the tests above wrote; a line each.
-# Findings are reported, not yet fatal: the ring font size of a damaged file
-# still drifts on a second save, a known open finding.
-./scripts/fuzz.sh 30 || echo "fuzz: findings above (build-fuzz/findings)"
+./scripts/fuzz.sh 30 || status=1
 exit "$status"

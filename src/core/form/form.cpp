@@ -197,6 +197,7 @@ void Form::runTextHandler(TextId id) {
             const std::string name = controls_.text(id);
             if (name.empty() || (fontExists && !fontExists(name))) return;  // not a font of the list
             auto change = [&](text::CharStyle& s) { s.fontName = name; };
+            if (loadingParameters) return;  // the file's text carries its own styles
             if (id == TextId::FontName) applyRingFont(change);
             else applyCenterFont(change);
             return;
@@ -204,13 +205,13 @@ void Form::runTextHandler(TextId id) {
         case TextId::FontSize: {
             if (controls_.text(edit(12)).empty()) return;  // still starting up
             const int32_t size = parseInteger(id);
-            applyRingFont([&](text::CharStyle& s) { s.sizePt = size; });
+            if (!loadingParameters) applyRingFont([&](text::CharStyle& s) { s.sizePt = size; });
             setText(edit(12), num(size * d.ringMmPerPt));
             return;
         }
         case TextId::Fontsizec: {
             const int32_t size = parseInteger(id);
-            applyCenterFont([&](text::CharStyle& s) { s.sizePt = size; });
+            if (!loadingParameters) applyCenterFont([&](text::CharStyle& s) { s.sizePt = size; });
             setText(edit(16), num(size * d.center.centerMmPerPt));
             return;
         }

@@ -112,6 +112,10 @@ public:
     const std::string& statusText() const { return status_; }
     void clearStatus() { status_.clear(); }
     const SheetMiniature& sheetMiniature() const { return sheet_; }
+    // Set while a parameter file is read: the handlers of the controls run as
+    // if typed, but the font controls leave the editors' texts alone (the
+    // file's rich text is the truth about its styles, and restyling it from
+    // a stored control text would change the text on every save and load).
     bool loadingParameters = false;
     // Which font names exist (the font boxes' lists); by default every name.
     std::function<bool(const std::string&)> fontExists;

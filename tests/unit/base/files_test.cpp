@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -25,6 +26,23 @@ namespace fs = std::filesystem;
 
 const std::vector<uint8_t> kNew = {'n', 'e', 'w', '\n'};
 const std::string kOld = "old contents\n";
+
+// Opens a FIFO for reading without waiting for a writer, says so, then reads
+// what the first writer sends until it closes.
+std::string readFifo(const fs::path& p, std::promise<void>& opened) {
+    const int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK);
+    opened.set_value();
+    if (fd < 0) return "cannot open: " + std::string(std::strerror(errno));
+    pollfd pfd{fd, POLLIN, 0};
+    while (poll(&pfd, 1, 10000) == 1 && !(pfd.revents & (POLLIN | POLLHUP))) {
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return out;
+}
 
 std::string contents(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -223,16 +241,14 @@ TEST_P(SaveTarget, IsRespected) {
         GTEST_SKIP() << skip;
     }
     std::future<std::string> reader;
-    if (t.name == "FifoWithReader")
-        reader = std::async(std::launch::async, [&] { return contents(path); });
-    // Give the reader time to open its end: the writer refuses a pipe nobody reads.
-    for (int i = 0; reader.valid() && i < 200; ++i) {
-        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            close(fd);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (t.name == "FifoWithReader") {
+        // The reader holds its end open before the save starts (the writer
+        // refuses a pipe nobody reads) and never sees a writer but the save.
+        std::promise<void> opened;
+        std::future<void> isOpen = opened.get_future();
+        reader = std::async(std::launch::async,
+                            [&path, opened = std::move(opened)]() mutable { return readFifo(path, opened); });
+        isOpen.wait();
     }
     std::string message;
     try {

@@ -214,6 +214,43 @@ TEST(Parameters, ValuesOnlyTheControlsHoldAreRestored) {
     EXPECT_EQ(read.design.retouch.tolerance, 7);
 }
 
+// The font controls show the caret of whichever editor was used last; reading
+// a file must not restyle the texts from them, or every save and load would
+// change the sizes at the ends of the texts.
+TEST(Parameters, TextsKeepTheirStylesWhateverTheFontControlsShow) {
+    Document doc = startup();
+    form::Form f(doc.design, doc.controls, kLocale);
+    auto styled = [](int upperSize, int lastSize) {
+        text::CharStyle a;
+        a.sizePt = upperSize;
+        text::CharStyle b = a;
+        b.sizePt = lastSize;
+        text::StyledText t(b);
+        t.append(U"ОДИН\nДВА", a);
+        return t;
+    };
+    f.editorText(form::Editor::Upper) = styled(14, 9);
+    f.editorText(form::Editor::Lower) = styled(10, 31);
+    f.editorText(form::Editor::Center) = styled(20, 7);
+    f.setActiveRingEditor(2);
+    f.selection(form::Editor::Lower) = {0, 2};  // the caret inside the lower text
+    f.editorSelectionChanged(form::Editor::Lower);
+    f.selection(form::Editor::Center) = {1, 1};
+    f.editorSelectionChanged(form::Editor::Center);
+    ASSERT_EQ(doc.controls.text(form::TextId::FontSize), "10");
+    ASSERT_EQ(doc.controls.text(form::TextId::Fontsizec), "20");
+
+    const auto bytes = writeParameters(doc.design, doc.controls);
+    Document read = startup();
+    readParameters(bytes.data(), bytes.size(), read, kLocale);
+    EXPECT_EQ(read.design.upperText, doc.design.upperText);
+    EXPECT_EQ(read.design.lowerText, doc.design.lowerText);
+    EXPECT_EQ(read.design.center.centerText, doc.design.center.centerText);
+    // The caret is not stored, so the font controls may show another size
+    // after the read; from there on every round gives the same bytes.
+    EXPECT_EQ(roundTrip(read), writeParameters(read.design, read.controls));
+}
+
 TEST(Parameters, TextItemsKeepAtMost255Bytes) {
     Document doc = startup();
     doc.controls.text(form::edit(14)) = std::string(300, '7');
