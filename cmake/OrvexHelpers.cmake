@@ -29,3 +29,39 @@ function(orvex_test)
   # Parameterised tests are named by their name generators, not by values.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()
+
+# orvex_soname(out library): the name the dynamic loader knows `library` by
+# (its DT_SONAME), for opening it with dlopen. The first path of a list counts.
+function(orvex_soname out library)
+  list(GET library 0 path)
+  execute_process(COMMAND objdump -p "${path}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc ERROR_QUIET)
+  if(rc EQUAL 0 AND dump MATCHES "SONAME +([^ \n]+)")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    get_filename_component(name "${path}" NAME)
+    set(${out} "${name}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# orvex_static_archives(out name...): the static archive of each library
+# name (pkg-config's --static list), or nothing at all when one is missing,
+# so the caller falls back to the shared libraries. The C runtime's own
+# libraries stay shared.
+function(orvex_static_archives out)
+  set(archives "")
+  foreach(name IN LISTS ARGN)
+    if(name MATCHES "^(m|dl|pthread|rt|c)$")
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "ORVEX_STATIC_${name}" var)
+    find_library(${var} NAMES lib${name}.a)
+    if(NOT ${var})
+      message(STATUS "No static ${name}: orvex-cli links the shared libraries")
+      set(${out} "" PARENT_SCOPE)
+      return()
+    endif()
+    list(APPEND archives ${${var}})
+  endforeach()
+  list(REMOVE_DUPLICATES archives)
+  set(${out} ${archives} PARENT_SCOPE)
+endfunction()

@@ -16,6 +16,22 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://orvex.example)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, fonts-symbola, qt6-translations-l10n")
+# The libraries opened only when an export needs them are not linked, so
+# dpkg-shlibdeps cannot see them: their packages by Debian's naming rule
+# (libcairo.so.2 is in libcairo2).
+set(lazy_packages "")
+foreach(soname IN LISTS ORVEX_LAZY_SONAMES)
+  if(soname MATCHES "^(lib[^.]+)\\.so\\.([0-9]+)$")
+    set(stem "${CMAKE_MATCH_1}")
+    set(version "${CMAKE_MATCH_2}")
+    if(stem MATCHES "[0-9]$")
+      string(APPEND stem "-")
+    endif()
+    string(TOLOWER "${stem}${version}" package)
+    string(APPEND lazy_packages ", ${package}")
+  endif()
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation, fonts-dejavu-core, fonts-symbola, qt6-translations-l10n${lazy_packages}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, shared-mime-info, desktop-file-utils")
 include(CPack)

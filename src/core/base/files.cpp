@@ -71,18 +71,60 @@ std::string endOfLinks(std::string path) {
     throwErrno(ELOOP);
 }
 
-// Runs the writer on a stream over fd and flushes it; takes the descriptor.
+// A stream over a file that is synced at the end: every few megabytes the
+// writeback of what was written so far is started, so that the disk works
+// while the encoder still runs and the final fsync finds little left to do.
+constexpr off_t kWritebackStep = off_t(2) << 20;
+
+struct EarlyWriteback {
+    int fd;
+    off_t written = 0, started = 0;
+};
+
+ssize_t writeAndStartWriteback(void* cookie, const char* data, size_t size) {
+    auto* w = static_cast<EarlyWriteback*>(cookie);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(w->fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (done == 0) return -1;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    w->written += static_cast<off_t>(done);
+    if (w->written - w->started >= kWritebackStep) {
+        // A hint: where the file system cannot, fsync does all of it.
+        (void)sync_file_range(w->fd, w->started, w->written - w->started, SYNC_FILE_RANGE_WRITE);
+        w->started = w->written;
+    }
+    return static_cast<ssize_t>(done);
+}
+
+std::FILE* openStream(int fd, bool sync, EarlyWriteback& writeback) {
+    if (!sync) return fdopen(fd, "wb");
+    writeback.fd = fd;
+    std::FILE* f = fopencookie(&writeback, "wb", {nullptr, writeAndStartWriteback, nullptr, nullptr});
+    if (f) setvbuf(f, nullptr, _IOFBF, size_t(64) << 10);
+    return f;
+}
+
+// Runs the writer on a stream over fd, flushes it and, with sync, waits
+// until the bytes are on disk; takes the descriptor.
 void writeThrough(int fd, const std::function<void(std::FILE*)>& writer, bool sync) {
-    std::FILE* f = fdopen(fd, "wb");
+    EarlyWriteback writeback{fd};
+    std::FILE* f = openStream(fd, sync, writeback);
     if (!f) {
         const int err = errno;
         close(fd);
         throwErrno(err);
     }
+    const Fd own(sync ? fd : -1);  // a cookie stream leaves the descriptor to us
     try {
         writer(f);
         if (std::fflush(f) != 0 || std::ferror(f)) throwErrno(errno ? errno : EIO);
-        if (sync && fsync(fileno(f)) != 0) throwErrno(errno);
+        if (sync && fsync(fd) != 0) throwErrno(errno);
     } catch (...) {
         std::fclose(f);
         throw;

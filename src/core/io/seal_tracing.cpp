@@ -4,16 +4,25 @@
 #include <potracelib.h>
 
 #include "core/base/error.h"
+#include "core/base/lazy_library.h"
 
 namespace orvex::io {
+
+// potrace is opened on the first call (see core/base/lazy_library.h).
+namespace lazy {
+ORVEX_LAZY_FUNCTION(ORVEX_POTRACE_SONAME, potrace_param_default)
+ORVEX_LAZY_FUNCTION(ORVEX_POTRACE_SONAME, potrace_param_free)
+ORVEX_LAZY_FUNCTION(ORVEX_POTRACE_SONAME, potrace_state_free)
+ORVEX_LAZY_FUNCTION(ORVEX_POTRACE_SONAME, potrace_trace)
+}  // namespace lazy
 
 namespace {
 
 struct ParamFree {
-    void operator()(potrace_param_t* p) const { potrace_param_free(p); }
+    void operator()(potrace_param_t* p) const { lazy::potrace_param_free(p); }
 };
 struct StateFree {
-    void operator()(potrace_state_t* s) const { potrace_state_free(s); }
+    void operator()(potrace_state_t* s) const { lazy::potrace_state_free(s); }
 };
 
 constexpr int kWordBits = static_cast<int>(sizeof(potrace_word) * 8);
@@ -60,13 +69,13 @@ TracedSeal traceMask(const raster::Bitmap& mask, const TraceSettings& settings) 
     }
     potrace_bitmap_t bm{mask.width(), mask.height(), dy, words.data()};
 
-    std::unique_ptr<potrace_param_t, ParamFree> param(potrace_param_default());
+    std::unique_ptr<potrace_param_t, ParamFree> param(lazy::potrace_param_default());
     if (!param) throw Error("Не хватает памяти");
     param->alphamax = settings.alphamax;
     param->turdsize = settings.turdsize;
     param->opticurve = settings.opttolerance > 0 ? 1 : 0;
     param->opttolerance = settings.opttolerance;
-    std::unique_ptr<potrace_state_t, StateFree> state(potrace_trace(param.get(), &bm));
+    std::unique_ptr<potrace_state_t, StateFree> state(lazy::potrace_trace(param.get(), &bm));
     if (!state || state->status != POTRACE_STATUS_OK) throw Error("Не хватает памяти");
 
     for (const potrace_path_t* p = state->plist; p; p = p->next) appendCurve(p->curve, out);

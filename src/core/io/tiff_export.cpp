@@ -5,8 +5,17 @@
 #include <tiffio.h>
 
 #include "core/base/error.h"
+#include "core/base/lazy_library.h"
 
 namespace orvex::io {
+
+// libtiff is opened on the first call (see core/base/lazy_library.h).
+namespace lazy {
+ORVEX_LAZY_FUNCTION(ORVEX_TIFF_SONAME, TIFFClientOpen)
+ORVEX_LAZY_FUNCTION(ORVEX_TIFF_SONAME, TIFFClose)
+ORVEX_LAZY_FUNCTION(ORVEX_TIFF_SONAME, TIFFSetField)
+ORVEX_LAZY_FUNCTION(ORVEX_TIFF_SONAME, TIFFWriteScanline)
+}  // namespace lazy
 
 namespace {
 
@@ -53,23 +62,23 @@ std::vector<uint8_t> encodeTiffG4(const raster::Bitmap& mask, double dpi) {
     if (mask.format() != raster::PixelFormat::Mono1) throw Error("A one-bit TIFF needs a one-bit ink mask");
     if (mask.empty()) throw Error("Пустой рисунок не записывается");
     MemoryFile file;
-    TIFF* tif = TIFFClientOpen("seal.tif", "w", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
+    TIFF* tif = lazy::TIFFClientOpen("seal.tif", "w", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
                                unmapProc);
     if (!tif) throw Error("Не удалось записать рисунок в формате TIFF");
     const uint32_t w = static_cast<uint32_t>(mask.width()), h = static_cast<uint32_t>(mask.height());
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
-    TIFFSetField(tif, TIFFTAG_SOFTWARE, "Orvex " ORVEX_VERSION_TEXT);
+    lazy::TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    lazy::TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    lazy::TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    lazy::TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    lazy::TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    lazy::TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    lazy::TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+    lazy::TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    lazy::TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+    lazy::TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    lazy::TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
+    lazy::TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
+    lazy::TIFFSetField(tif, TIFFTAG_SOFTWARE, "Orvex " ORVEX_VERSION_TEXT);
     std::vector<uint8_t> row((w + 7) / 8);
     bool ok = true;
     for (uint32_t y = 0; y < h && ok; ++y) {
@@ -77,9 +86,9 @@ std::vector<uint8_t> encodeTiffG4(const raster::Bitmap& mask, double dpi) {
         const uint8_t* src = mask.row8(static_cast<int>(y));
         for (uint32_t x = 0; x < w; ++x)
             if (src[x] == 0) row[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
-        ok = TIFFWriteScanline(tif, row.data(), y, 0) == 1;
+        ok = lazy::TIFFWriteScanline(tif, row.data(), y, 0) == 1;
     }
-    TIFFClose(tif);
+    lazy::TIFFClose(tif);
     if (!ok) throw Error("Не удалось записать рисунок в формате TIFF");
     return std::move(file.bytes);
 }

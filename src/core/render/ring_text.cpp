@@ -29,12 +29,17 @@ double sideLength(const TOutlineSegment& s) { return std::hypot(s.x2 - s.x1, s.y
 // by the semi-axes. The unit points are the same for every ring line of every
 // render, so they are computed once.
 struct UnitRing {
-    std::vector<double> x, y;
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> points;
     UnitRing() {
-        for (double phi = 0; phi < 2 * kPi; phi += 0.0001) {
-            x.push_back(std::cos(kPi / 2 + phi));
-            y.push_back(std::sin(kPi / 2 + phi));
-        }
+        // Counted first so the table is allocated once, not grown and copied.
+        size_t count = 0;
+        for (double phi = 0; phi < 2 * kPi; phi += 0.0001) ++count;
+        points.reserve(count);
+        for (double phi = 0; phi < 2 * kPi; phi += 0.0001)
+            points.push_back({std::cos(kPi / 2 + phi), std::sin(kPi / 2 + phi)});
     }
 };
 const UnitRing& unitRing() {
@@ -150,9 +155,9 @@ void Renderer::ringMode(int s, int placement, bool inverted, int wp, int hp, dou
     PathPosition pending{0, 0, b}, current{0, 0, b};
     int count = 0;
     const UnitRing& unit = unitRing();
-    for (size_t i = 0; i < unit.x.size(); ++i) {
+    for (const UnitRing::Point& u : unit.points) {
         const PathPosition previous = current;
-        current = {0, unit.x[i] * a, unit.y[i] * b};
+        current = {0, u.x * a, u.y * b};
         const double dx = current.x - previous.x, dy = current.y - previous.y;
         acc += std::sqrt(dx * dx + dy * dy);
         if (acc >= delta) {

@@ -1,0 +1,31 @@
+#include "core/base/lazy_library.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "core/base/error.h"
+
+namespace orvex {
+
+void* lazySymbol(const char* soname, const char* symbol) {
+    static std::mutex mutex;
+    static std::map<std::string, void*> opened;  // kept open until the process ends
+    const std::lock_guard<std::mutex> lock(mutex);
+    void*& handle = opened[soname];
+    if (!handle) {
+        handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            throw Error(std::string("Не удаётся загрузить библиотеку ") + soname + (why ? std::string(": ") + why : ""));
+        }
+    }
+    dlerror();
+    void* address = dlsym(handle, symbol);
+    if (!address) throw Error(std::string("В библиотеке ") + soname + " нет функции " + symbol);
+    return address;
+}
+
+}  // namespace orvex
