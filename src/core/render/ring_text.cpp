@@ -27,25 +27,13 @@ double sideLength(const TOutlineSegment& s) { return std::hypot(s.x2 - s.x1, s.y
 // The ring is sampled at phi = 0, 0.0001, 0.0002, ... (the steps added up one
 // by one) below 2 pi, at the points (cos(pi/2 + phi), sin(pi/2 + phi)) scaled
 // by the semi-axes. The unit points are the same for every ring line of every
-// render, so they are computed once.
-struct UnitRing {
-    struct Point {
-        double x, y;
-    };
-    std::vector<Point> points;
-    UnitRing() {
-        // Counted first so the table is allocated once, not grown and copied.
-        size_t count = 0;
-        for (double phi = 0; phi < 2 * kPi; phi += 0.0001) ++count;
-        points.reserve(count);
-        for (double phi = 0; phi < 2 * kPi; phi += 0.0001)
-            points.push_back({std::cos(kPi / 2 + phi), std::sin(kPi / 2 + phi)});
-    }
+// render: they are computed at build time (unit_ring_generator.cpp).
+struct UnitPoint {
+    double x, y;
 };
-const UnitRing& unitRing() {
-    static const UnitRing ring;
-    return ring;
-}
+constexpr UnitPoint kUnitRing[] = {
+#include "unit_ring.inc"
+};
 
 bool isSegmentKind(uint8_t kind) {
     return kind == model::kOutlinePolyline || kind == model::kOutlinePolygon || kind == model::kOutlineRectangle;
@@ -154,8 +142,7 @@ void Renderer::ringMode(int s, int placement, bool inverted, int wp, int hp, dou
     double acc = 0;
     PathPosition pending{0, 0, b}, current{0, 0, b};
     int count = 0;
-    const UnitRing& unit = unitRing();
-    for (const UnitRing::Point& u : unit.points) {
+    for (const UnitPoint& u : kUnitRing) {
         const PathPosition previous = current;
         current = {0, u.x * a, u.y * b};
         const double dx = current.x - previous.x, dy = current.y - previous.y;
