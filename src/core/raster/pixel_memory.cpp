@@ -13,6 +13,7 @@ namespace {
 // on the heap, a full-size seal bitmap gets huge pages.
 constexpr size_t kMapFrom = size_t(1) << 20;
 constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kPage = size_t(4) << 10;
 
 }  // namespace
 
@@ -23,8 +24,10 @@ PixelMemory::PixelMemory(size_t size) : size_(size) {
         return;
     }
     // Map a huge page more than needed and trim both ends, so the block starts
-    // on a huge-page boundary and the kernel can back all of it with 2 MiB pages.
-    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    // on a huge-page boundary and the kernel can back it with 2 MiB pages; the
+    // tail past the last whole huge page takes 4 KiB pages, so a 2800-pixel
+    // seal does not hold a megabyte it never uses.
+    const size_t rounded = (size + kPage - 1) / kPage * kPage;
     const size_t span = rounded + kHugePage;
     void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();

@@ -250,11 +250,11 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
     }
 
     // Angles about one pixel of arc apart, starting at angle 0.
-    ringAngles_.resize(kMaxRingAngles + 3);
-    double* angle = ringAngles_.data() + 1;  // angle[-1] is valid
+    // Collected as they come (a ring of a few thousand pixels needs a few
+    // thousand), behind a slot for angle[-1].
+    ringAngles_.assign(2, 0.0);  // angle[-1], angle[0] = 0
     const double step = kTwoPi / total / 100;
     int count0 = 0;
-    angle[0] = 0;
     {
         double acc = 0, prevX, prevY, x, y;
         point(0, prevX, prevY);
@@ -265,12 +265,15 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
             prevY = y;
             if (bandS_ * acc / o.formSizeMm >= 1.0) {
                 acc = 0;
-                angle[++count0] = t;
+                ringAngles_.push_back(t);  // angle[++count0]
+                ++count0;
             }
         }
     }
     const int cellCount = count0 + 1;  // the closing angle 0 ends the last column
-    angle[cellCount] = 0;
+    ringAngles_.push_back(0);          // angle[cellCount]
+    ringAngles_.push_back(0);          // angle[cellCount + 1], set below
+    double* angle = ringAngles_.data() + 1;  // angle[-1] is valid
     angle[-1] = angle[cellCount - 1];
     angle[cellCount + 1] = angle[1];
 
