@@ -166,14 +166,14 @@ void checkPixelBudget(const std::vector<std::pair<const uint8_t*, size_t>>& blob
         }
         const int64_t pixels = int64_t(dims.width) * dims.height;
         if (pixels > kMaxPicturePixels)
-            throw Error("The parameter file is not valid: a picture of " + std::to_string(dims.width) + " x " +
-                        std::to_string(dims.height) + " pixels (at most " + std::to_string(kMaxPicturePixels) +
-                        " pixels each)");
+            throw Error("Файл параметров повреждён: рисунок " + std::to_string(dims.width) + " x " +
+                        std::to_string(dims.height) + " точек (в рисунке не больше " +
+                        std::to_string(kMaxPicturePixels) + " точек)");
         total += pixels;
     }
     if (total > kMaxFilePixels)
-        throw Error("The parameter file is not valid: its pictures hold " + std::to_string(total) +
-                    " pixels (at most " + std::to_string(kMaxFilePixels) + " in all)");
+        throw Error("Файл параметров повреждён: в его рисунках " + std::to_string(total) +
+                    " точек (во всех не больше " + std::to_string(kMaxFilePixels) + ")");
 }
 
 raster::Bitmap decodePicture(const std::pair<const uint8_t*, size_t>& blob) {

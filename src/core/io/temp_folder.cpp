@@ -63,7 +63,7 @@ TempFolder::TempFolder(const std::string& base) {
     removeStale(folder);
     std::string pattern = folder + "/" + kPrefix + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(pattern.data()))  // mkdtemp creates the folder with mode 0700
-        throw IoError("Cannot create a temporary folder in " + folder + " (" + fileErrorMessage(errno) + ")");
+        throw IoError("Не удаётся создать временную папку в " + folder + " (" + fileErrorMessage(errno) + ")");
     path_ = pattern + "/";
     onSignal_ = std::make_unique<CleanupOnSignal>(path_, CleanupOnSignal::Kind::Folder);
 }

@@ -91,13 +91,13 @@ struct Hostile {
 std::vector<Hostile> hostileFiles() {
     return {
         {"Bomb55", [] { return withPictures(startup(), rleBomb(8192, 8192), kPictureBlobs); },
-         "The parameter file is not valid: a picture of 8192 x 8192 pixels (at most 8388608 pixels each)"},
+         "Файл параметров повреждён: рисунок 8192 x 8192 точек (в рисунке не больше 8388608 точек)"},
         {"BombTopDown", [] { return withPictures(startup(), rleBomb(8192, -8192), 1); },
-         "The parameter file is not valid: a picture of 8192 x 8192 pixels (at most 8388608 pixels each)"},
+         "Файл параметров повреждён: рисунок 8192 x 8192 точек (в рисунке не больше 8388608 точек)"},
         // Each picture within its own budget, together (with the start-up
         // design's own pictures) beyond the file's.
         {"ManyLargePictures", [] { return withPictures(startup(), rleBomb(2800, 2800), 5); },
-         "The parameter file is not valid: its pictures hold 39250000 pixels (at most 33554432 in all)"},
+         "Файл параметров повреждён: в его рисунках 39250000 точек (во всех не больше 33554432)"},
         {"LargestPicture", [] { return withPictures(startup(), rleBomb(2800, 2800), 1); }, ""},
         {"FullPixelBudget", [] { return withPictures(startup(), rleBomb(2800, 2800), 4); }, ""},
         {"CenterLines40000",
