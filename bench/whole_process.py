@@ -65,7 +65,7 @@ class Figures:
         return failed
 
 
-def measure_cli(cli, runs, work, figures):
+def measure_cli(cli, runs, work, figures, floor=None):
     start = os.path.join(work, "start.rvx")
     rich = os.path.join(work, "rich.rvx")
     run([cli, "new", start], work)
@@ -101,11 +101,16 @@ def measure_cli(cli, runs, work, figures):
             peak[ext] = max(peak[ext], rss)
     bmp = statistics.median(t["bmp"])
     figures.add("rich seal 2800 px .bmp", 1000 * bmp, "ms")
+    if floor and os.path.exists(floor):
+        # The same save of a white bitmap with no drawing: what no drawing
+        # engine can go below on this machine.
+        saves = [run([floor, os.path.join(work, "floor.bmp")], work)[0] for _ in range(runs)]
+        figures.add("  white 2800 px .bmp saved, no drawing", 1000 * statistics.median(saves), "ms")
     for ext, limit in (("png", 1.0), ("jpg", 1.3)):
         ratio = statistics.median(a / b for a, b in zip(t[ext], t["bmp"]))
         figures.add("rich seal 2800 px .%s" % ext, 1000 * statistics.median(t[ext]), "ms")
         figures.add("  .%s / .bmp (median of pairs)" % ext, ratio, "x", "<= %.1f x" % limit, ratio <= limit)
-    for ext in big:
+    for ext in peak:
         mib = peak[ext] / 1024
         figures.add("peak memory, 2800 px .%s" % ext, mib, "MiB", "<= 24 MiB", mib <= 24)
 
@@ -185,6 +190,8 @@ def main():
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--cli", default=os.path.join(ROOT, "build", "bin", "orvex-cli"))
     parser.add_argument("--app", default=os.path.join(ROOT, "build", "bin", "orvex"))
+    parser.add_argument("--floor", default=os.path.join(ROOT, "build", "bench", "bench_save_floor"),
+                        help="the save-only program timed beside the 2800 px render")
     parser.add_argument("--no-window", action="store_true", help="leave out the window's start-up")
     args = parser.parse_args()
 
@@ -192,7 +199,7 @@ def main():
     work = tempfile.mkdtemp(prefix="orvex-bench-")
     server = None
     try:
-        measure_cli(os.path.abspath(args.cli), args.runs, work, figures)
+        measure_cli(os.path.abspath(args.cli), args.runs, work, figures, os.path.abspath(args.floor))
         if not args.no_window:
             server, display = start_xvfb()
             if server is None:
