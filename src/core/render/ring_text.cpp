@@ -196,7 +196,7 @@ void Renderer::putline(int s, bool openSpan, int placement, bool inverted, int w
     for (const TStyledChar& c : currentChars) total += getcharl(c, wp) + g;
     total -= g;
     if (!design_.autoDistribution && pathLength_ > 0) {
-        const int d = to - from;
+        const int64_t d = int64_t(to) - from;  // a damaged file can put the ends at the limits
         const double sigma = d > 0 ? 1 : -1;
         const double mid = from + d / 2.0;
         const double half = n * total / pathLength_ / 2 * sigma;
@@ -208,7 +208,7 @@ void Renderer::putline(int s, bool openSpan, int placement, bool inverted, int w
         counter_.add(static_cast<int64_t>(currentChars.size()));
         return;  // a text of no width has no share of the path
     }
-    const double d = to - from;
+    const double d = static_cast<double>(int64_t(to) - from);
     double acc = openSpan ? 0 : -getcharl(currentChars.front(), wp) / 2;
     const int line = std::clamp<int>(design_.renderLineIndex, 1, model::kRingLineCount);
     const int64_t shift = int64_t(design_.ringLines[line].shiftPercent) * n / 100;
