@@ -65,3 +65,29 @@ function(orvex_static_archives out)
   list(REMOVE_DUPLICATES archives)
   set(${out} ${archives} PARENT_SCOPE)
 endfunction()
+
+# orvex_build_time_table(NAME name GENERATOR source.cpp INCLUDED_BY file.cpp COMMENT text)
+# Builds the tool orvex_<name>_generator from source.cpp, runs it to write
+# generated/<name>.inc in the current build folder, and lets file.cpp of
+# orvex_core #include "<name>.inc": values computed once, at build time,
+# instead of at every start of the program.
+function(orvex_build_time_table)
+  cmake_parse_arguments(T "" "NAME;GENERATOR;INCLUDED_BY;COMMENT" "" ${ARGN})
+  set(tool orvex_${T_NAME}_generator)
+  add_executable(${tool} ${T_GENERATOR})
+  orvex_warnings(${tool})
+  set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(table ${folder}/${T_NAME}.inc)
+  add_custom_command(
+    OUTPUT ${table}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${tool} ${table}
+    DEPENDS ${tool}
+    COMMENT "${T_COMMENT}"
+    VERBATIM)
+  add_custom_target(orvex_${T_NAME}_table DEPENDS ${table})
+  add_dependencies(orvex_core orvex_${T_NAME}_table)
+  target_include_directories(orvex_core PRIVATE ${folder})
+  set_source_files_properties(${T_INCLUDED_BY} TARGET_DIRECTORY orvex_core PROPERTIES OBJECT_DEPENDS ${table})
+endfunction()

@@ -43,22 +43,13 @@ int ArgReader::intValue(const std::string& option, int lo, int hi) {
 
 io::Document loadDocument(const std::string& path) {
     io::Document doc = io::startupDocument(cliLocale());
-    try {
-        const io::ReadReport report = io::loadParameters(path, doc, cliLocale());
-        for (const auto& warning : report.conversionErrors)
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), warning.c_str());
-    } catch (const std::exception& e) {
-        throw FileError(path, e.what());
-    }
+    const io::ReadReport report = namingFile(path, [&] { return io::loadParameters(path, doc, cliLocale()); });
+    for (const auto& warning : report.conversionErrors) std::fprintf(stderr, "%s: %s\n", path.c_str(), warning.c_str());
     return doc;
 }
 
 void saveDocument(const std::string& path, const io::Document& doc) {
-    try {
-        io::saveParameters(path, doc);
-    } catch (const std::exception& e) {
-        throw FileError(path, e.what());
-    }
+    namingFile(path, [&] { io::saveParameters(path, doc); });
 }
 
 model::TSealDesign loadDesignOrStartup(const std::string& path) {

@@ -21,6 +21,16 @@ public:
     FileError(const std::string& file, const std::string& reason) : std::runtime_error(file + ": " + reason) {}
 };
 
+// Runs work, turning any failure into a FileError that names path.
+template <class Work>
+decltype(auto) namingFile(const std::string& path, Work&& work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        throw FileError(path, e.what());
+    }
+}
+
 inline bool isOption(const std::string& a) { return a.size() > 1 && a[0] == '-' && a[1] == '-'; }
 
 // The one grammar of whole numbers on the command line: decimal digits with

@@ -84,11 +84,7 @@ raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMo
 }
 
 void writeSealPicture(const std::string& out, const io::SealPicture& picture) {
-    try {
-        io::saveSealPicture(out, picture);
-    } catch (const std::exception& e) {
-        throw FileError(out, e.what());
-    }
+    namingFile(out, [&] { io::saveSealPicture(out, picture); });
 }
 
 }  // namespace orvex::cli

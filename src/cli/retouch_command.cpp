@@ -179,14 +179,12 @@ int runRetouch(const std::vector<std::string>& args) {
     if (ops.empty() && !forMaker) throw UsageError("no operation given");
 
     raster::Bitmap picture;
-    try {
+    namingFile(input, [&] {
         const std::vector<uint8_t> bytes = readFile(input, raster::kMaxBmpFileBytes);
         picture = raster::decodeBmp(bytes);
         const int32_t ppm = raster::bmpPixelsPerMetre(bytes.data(), bytes.size());
         if (sizeMm == 0 && ppm > 0) sizeMm = std::min(picture.width(), picture.height()) * 1000.0 / ppm;
-    } catch (const std::exception& e) {
-        throw FileError(input, e.what());
-    }
+    });
     const bool sizeKnown = sizeMm > 0;
     if (!sizeKnown) sizeMm = design.outline.formSizeMm;
     if (picture.empty()) throw FileError(input, "the picture has no pixels");

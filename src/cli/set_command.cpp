@@ -81,11 +81,8 @@ form::FieldValue parseValue(const form::Field& f, const std::string& key, const 
         }
         case FieldKind::Picture: {
             if (value.size() < 2 || value[0] != '@') throw bad("is not a picture: give it as @FILE.bmp");
-            try {
-                return raster::loadBmpFile(value.substr(1));
-            } catch (const std::exception& e) {
-                throw FileError(value.substr(1), e.what());
-            }
+            const std::string file = value.substr(1);
+            return namingFile(file, [&] { return raster::loadBmpFile(file); });
         }
         case FieldKind::StyledText: return value;
         case FieldKind::Segments: return parseSegments(value, key);

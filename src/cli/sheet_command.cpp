@@ -51,20 +51,14 @@ int runSheet(const std::vector<std::string>& args) {
     if (sealPath.empty()) {
         seal = renderDesign(design, size > 0 ? size : io::tracingSize(design.outline.formSizeMm));
     } else {
-        try {
-            seal = raster::loadBmpFile(sealPath);
-        } catch (const std::exception& e) {
-            throw FileError(sealPath, e.what());
-        }
+        seal = namingFile(sealPath, [&] { return raster::loadBmpFile(sealPath); });
         if (seal.empty()) throw FileError(sealPath, "the picture has no pixels");
         if (designPath.empty()) ink = io::dominantInk(seal, options.maker.inkThreshold);
     }
-    try {
+    namingFile(out, [&] {
         const io::TracedSeal traced = io::traceMask(io::inkMask(seal, options.maker.inkThreshold), options.trace);
         writeFileAtomically(out, io::encodeSheetPdf(traced, io::sheetPlacementOf(design), ink));
-    } catch (const std::exception& e) {
-        throw FileError(out, e.what());
-    }
+    });
     return kExitOk;
 }
 

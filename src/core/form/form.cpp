@@ -196,8 +196,8 @@ void Form::runTextHandler(TextId id) {
         case TextId::FontName: {
             const std::string name = controls_.text(id);
             if (name.empty() || (fontExists && !fontExists(name))) return;  // not a font of the list
-            auto change = [&](text::CharStyle& s) { s.fontName = name; };
             if (loadingParameters) return;  // the file's text carries its own styles
+            auto change = [&](text::CharStyle& s) { s.fontName = name; };
             if (id == TextId::FontName) applyRingFont(change);
             else applyCenterFont(change);
             return;

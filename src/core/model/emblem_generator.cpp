@@ -2,7 +2,7 @@
 // double ring with a wreath of leaves, and prints it as a packed 1-bit table
 // for builtin_pictures.cpp. Drawing it takes tens of milliseconds of sin, cos
 // and atan2, which every start of the program would otherwise pay.
-//   orvex_emblem_generator OUT.inc
+//   orvex_emblem_ink_generator OUT.inc
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -78,7 +78,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("usage: orvex_emblem_generator OUT.inc\n", stderr);
+        std::fputs("usage: orvex_emblem_ink_generator OUT.inc\n", stderr);
         return 2;
     }
     std::FILE* out = std::fopen(argv[1], "w");
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(out, "// Made by orvex_emblem_generator: %d rows of %d bytes, ink bits first pixel high.\n",
+    std::fprintf(out, "// Made by orvex_emblem_ink_generator: %d rows of %d bytes, ink bits first pixel high.\n",
                  kSize, kRowBytes);
     const Emblem emblem;
     const double centre = kSize / 2.0;

@@ -32,6 +32,13 @@ Bitmap ringSeal(int n) {
 }
 
 // The window's side of the editor: a view, undo, a status bar, message boxes.
+// The start-up design, with seals created at `side` pixels.
+model::TSealDesign startupRenderingAt(int side) {
+    model::TSealDesign design = model::makeStartupDesign();
+    design.retouch.resolution = side;
+    return design;
+}
+
 struct Rig {
     Rig() { connect(); }
     explicit Rig(const model::TSealDesign& d) : design(d) { connect(); }
@@ -73,9 +80,7 @@ TEST(SealEditor, CommandsBeforeTheFirstCreationAreRefused) {
 }
 
 TEST(SealEditor, CreationRendersAndDropsTheHistory) {
-    model::TSealDesign design = model::makeStartupDesign();
-    design.retouch.resolution = 250;
-    Rig rig(design);
+    Rig rig(startupRenderingAt(250));
     render::Renderer renderer(rig.design);
     rig.editor.adopt(ringSeal(300));
     rig.editor.negative();
@@ -103,9 +108,7 @@ TEST(SealEditor, CreationRendersAndDropsTheHistory) {
 // Whether the seal may be rendered afresh for export: only while it is the
 // design's render, untouched, and the design has not changed since.
 TEST(SealEditor, PlainRenderLastsUntilTheSealOrTheDesignChanges) {
-    model::TSealDesign design = model::makeStartupDesign();
-    design.retouch.resolution = 250;
-    Rig rig(design);
+    Rig rig(startupRenderingAt(250));
     render::Renderer renderer(rig.design);
     rig.editor.adopt(ringSeal(300));
     EXPECT_FALSE(rig.editor.plainRender());  // a picture from a file
