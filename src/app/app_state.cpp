@@ -4,10 +4,10 @@
 
 namespace orvex::app {
 
-AppState::AppState(const form::NumberLocale& numberLocale)
-    : locale(numberLocale),
-      doc(io::startupDocument(numberLocale, ".")),
-      form(doc.design, doc.controls, numberLocale),
+AppState::AppState(const form::NumberLocale& desktop)
+    : locale(desktop),
+      doc(io::startupDocument(kFileNotation, ".")),
+      form(doc.design, doc.controls, kFileNotation),
       renderer(doc.design),
       random(retouch::Random::clockSeed()),
       seal(doc.design, random) {

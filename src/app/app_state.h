@@ -22,6 +22,11 @@ namespace orvex::app {
 struct AppState {
     explicit AppState(const form::NumberLocale& locale);
 
+    // The desktop's notation ("0,35" on a Russian desktop): the fields show
+    // numbers in it and take them typed in it or with a point. The document
+    // and its handler rules keep the file notation, so a file, the unsaved
+    // test and a dump are the same on every desktop.
+    static inline const form::NumberLocale kFileNotation{};
     form::NumberLocale locale;
     io::Document doc;
     form::Form form;

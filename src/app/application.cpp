@@ -21,6 +21,16 @@ bool installRussianTranslations(QApplication& app) {
     return true;
 }
 
+NumberLocale desktopNumberLocale() {
+    const QLocale locale = QLocale::system();
+    NumberLocale numbers;
+    const QString decimal = locale.decimalPoint();
+    // A separator outside ASCII (Arabic, Persian) is left for the point.
+    if (decimal.size() == 1 && decimal.at(0).unicode() < 0x80) numbers.decimal = decimal.at(0).toLatin1();
+    numbers.thousands = locale.groupSeparator().toUtf8().toStdString();
+    return numbers;
+}
+
 void setUpApplication(QApplication& app) {
     // Only the name: a display name would be appended to every window's
     // caption (" — Orvex 0.82"), and the captions are the program's own.

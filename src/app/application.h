@@ -3,6 +3,8 @@
 // buttons, so every text the user sees reads in Russian.
 #pragma once
 
+#include "core/base/number_text.h"
+
 class QApplication;
 
 namespace orvex::app {
@@ -13,5 +15,10 @@ namespace orvex::app {
 bool installRussianTranslations(QApplication& app);
 
 void setUpApplication(QApplication& app);
+
+// The desktop's number notation (Qt's system locale, which follows LANG and
+// LC_ALL): a decimal comma and a no-break space between thousands on a
+// Russian desktop.
+NumberLocale desktopNumberLocale();
 
 }  // namespace orvex::app

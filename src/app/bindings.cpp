@@ -83,7 +83,7 @@ QLineEdit* Bindings::edit(form::TextId id, QLineEdit* w) {
     connect(w, &QLineEdit::textEdited, this, [this, id, typing](const QString& text) {
         typing->active = true;
         run([&] {
-            state_.form.typeInField(id, ustr(text));
+            state_.form.typeInField(id, form::Form::inNotation(id, ustr(text), state_.form.locale()));
             typing->stored = state_.doc.controls.text(id);
         });
     });
@@ -99,7 +99,7 @@ QLineEdit* Bindings::edit(form::TextId id, QLineEdit* w) {
             if (stored == typing->stored) return;
             typing->active = false;
         }
-        const QString text = qstr(stored);
+        const QString text = qstr(form::Form::inNotation(id, stored, state_.locale));
         if (w->text() != text) {
             const QSignalBlocker block(w);
             w->setText(text);

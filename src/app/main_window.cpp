@@ -29,6 +29,7 @@
 #include "app/save_picture_dialog.h"
 #include "core/base/error.h"
 #include "core/geometry/outline.h"
+#include "core/io/file_messages.h"
 #include "core/io/seal_picture.h"
 #include "core/text/font_engine.h"
 
@@ -60,6 +61,9 @@ private:
     QStatusBar* bar_;
     qint64 last_ = 0;
 };
+
+// A file as messages name it: its name without the folder.
+std::string fileLabel(const std::string& path) { return ustr(QFileInfo(qstr(path)).fileName()); }
 
 }  // namespace
 
@@ -278,7 +282,7 @@ void MainWindow::updateCaption() { setWindowTitle(isModified() ? QString("*") + 
 
 void MainWindow::matchesFile(const QString& fileName) {
     captionTimer_.stop();
-    unsaved_.markSaved(state_->doc, state_->locale);
+    unsaved_.markSaved(state_->doc, state_->form.locale());
     currentFile_ = fileName;
     if (!fileName.isEmpty()) recent_.add(fileName);
     updateCaption();
@@ -346,9 +350,9 @@ void MainWindow::newDesign() {
     AppState& s = *state_;
     try {
         if (s.temp) {
-            io::loadParameters(s.temp->newDesignTemplate(), s.doc, s.locale);
+            io::loadParameters(s.temp->newDesignTemplate(), s.doc, s.form.locale());
         } else {
-            s.doc = io::startupDocument(s.locale, ".");
+            s.doc = io::startupDocument(s.form.locale(), ".");
         }
     } catch (const Error& e) {
         s.showMessage(e.what());
@@ -364,11 +368,13 @@ bool MainWindow::openFile(const std::string& name) {
     AppState& s = *state_;
     bool opened = false;
     try {
-        const io::ReadReport report = io::loadParameters(name, s.doc, s.locale);
+        const io::ReadReport report = io::loadParameters(name, s.doc, s.form.locale());
         opened = true;
-        for (const auto& warning : report.conversionErrors) s.showMessage(warning);
+        // One box for the whole file, over the window that shows it.
+        syncPages();
+        if (!report.problems.empty()) s.showMessage(io::describeProblems(report, fileLabel(name), s.locale));
     } catch (const Error& e) {
-        s.showMessage(e.what());
+        s.showMessage(io::openFailureMessage(name, e.what()));
     }
     syncPages();
     showr();
@@ -381,7 +387,7 @@ bool MainWindow::saveParameters(const QString& fileName) {
     try {
         io::saveParameters(name, state_->doc);
     } catch (const Error& e) {
-        state_->showMessage(e.what());
+        state_->showMessage(io::saveFailureMessage(name, e.what()));
         return false;
     }
     matchesFile(qstr(name));
@@ -414,7 +420,7 @@ void MainWindow::saveSealPicture(const QString& fileName) {
         QApplication::restoreOverrideCursor();
     } catch (const Error& e) {
         QApplication::restoreOverrideCursor();
-        errorMessage(qstr(e.what()));
+        errorMessage(qstr(io::saveFailureMessage(name, e.what())));
     }
 }
 

@@ -64,7 +64,7 @@ private slots:
         });
         QVERIFY(!w.openParameters(path));
         QCOMPARE(title, QString("Orvex 0.82"));
-        QCOMPARE(text, QString("это не файл параметров Orvex: он начинается с числа отрезков контура 997 (не больше 996)"));
+        QCOMPARE(text, QString("Файл «damaged.rvx» не открыт: это не файл параметров Orvex: он начинается с числа отрезков контура 997 (не больше 996)"));
     }
 };
 

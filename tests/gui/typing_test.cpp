@@ -65,8 +65,12 @@ struct Case {
 const Case kCases[] = {
     {"thickness_decimal", '.', "LabeledEdit13", "outlineLineThickness", "0.35", 0.35, "0.35", nullptr, false},
     {"thickness_comma_locale", ',', "LabeledEdit13", "outlineLineThickness", "0,35", 0.35, "0,35", nullptr, false},
-    {"thickness_other_separator", ',', "LabeledEdit13", "outlineLineThickness", "0.35", 0, "0",
-     "'0.35' is not a valid floating point value", false},
+    {"thickness_point_on_a_comma_desktop", ',', "LabeledEdit13", "outlineLineThickness", "0.35", 0.35, "0,35",
+     nullptr, false},
+    {"thickness_comma_on_a_point_desktop", '.', "LabeledEdit13", "outlineLineThickness", "0,35", 0.35, "0.35",
+     nullptr, false},
+    {"thickness_two_separators", ',', "LabeledEdit13", "outlineLineThickness", "0,3,5", 0.3, "0,3",
+     "'0,3,5' is not a valid floating point value", false},
     {"thickness_negative_held_at_0", '.', "LabeledEdit13", "outlineLineThickness", "-0.5", 0, "0", nullptr, false},
     {"thickness_emptied", '.', "LabeledEdit13", "outlineLineThickness", "", 0.3, "0.3", nullptr, false},
     {"thickness_letters", '.', "LabeledEdit13", "outlineLineThickness", "abc", 0.3, "0.3",
@@ -96,6 +100,7 @@ const Case kCases[] = {
     {"resolution_above_range", '.', "Edit13", "retouch.resolution", "5000", 2800, "2800", nullptr, false},
     {"resolution_below_range", '.', "Edit13", "retouch.resolution", "100", 250, "250", nullptr, true},
     {"line_count_thousands", '.', "Edit17", "retouch.lineCount", "2,500", 2500, "2,500", nullptr, false},
+    {"line_count_blank_thousands", ',', "Edit17", "retouch.lineCount", "2 500", 2500, "2\u00A0500", nullptr, false},
     {"line_count_above_range", '.', "Edit17", "retouch.lineCount", "20000", 10000, "10,000", nullptr, false},
     {"rotation_negative", '.', "Edit14", "retouch.rotationAngle", "-45", -45, "-45", nullptr, false},
 };
@@ -134,7 +139,9 @@ private slots:
         leave(f, c.leaveByEnter);
         QCOMPARE(f->text(), QString(c.shownWhenLeft));
         QCOMPARE(win.stored(c.key), c.storedAfterTyping);
-        QCOMPARE(win.w.state().doc.controls.text(*form::textIdByName(c.control)), std::string(c.shownWhenLeft));
+        // The document keeps the file notation whatever the desktop shows.
+        const form::TextId id = *form::textIdByName(c.control);
+        QCOMPARE(win.w.state().doc.controls.text(id), form::Form::inNotation(id, c.shownWhenLeft, {}));
         if (c.message) {
             QCOMPARE(win.messages, std::vector<std::string>{c.message});
         } else {

@@ -448,7 +448,7 @@ void SealPage::buildSheet(QGroupBox* box) {
         const int w = sheet_->width(), h = sheet_->height();
         const double px = w > 1 ? x * s.sheetWidthCm / (w - 1) : 0.0;
         const double py = h > 1 ? y * s.sheetHeightCm / (h - 1) : 0.0;
-        auto twoDecimals = [this](double v) { return formatGeneral(roundEven64(100 * v) / 100.0, state_.locale.decimal); };
+        auto twoDecimals = [this](double v) { return formatGeneral(roundEven64(100 * v) / 100.0, state_.form.locale().decimal); };
         bindings_.run([&] {
             state_.form.setText(form::labeledEdit(20), twoDecimals(px));
             state_.form.setText(form::labeledEdit(21), twoDecimals(py));

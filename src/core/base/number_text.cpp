@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/base/error.h"
 
@@ -14,14 +12,18 @@ std::string formatGeneral(double value, char decimalSeparator) {
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     if (value == 0.0) return "0";
 
-    // 15 significant digits, correctly rounded: d.dddddddddddddde±X
+    // 15 significant digits, correctly rounded: d.dddddddddddddde±XX. to_chars
+    // writes a point whatever the C library's locale says.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    std::string s(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string s(buf, written.ptr);
     bool negative = s[0] == '-';
     if (negative) s.erase(0, 1);
     size_t ePos = s.find('e');
-    int exp10 = std::atoi(s.c_str() + ePos + 1);  // value = d.ddd × 10^exp10
+    const char* expAt = s.c_str() + ePos + 1;
+    if (*expAt == '+') ++expAt;
+    int exp10 = 0;  // value = d.ddd × 10^exp10
+    std::from_chars(expAt, s.c_str() + s.size(), exp10);
     std::string digits;
     for (size_t i = 0; i < ePos; ++i)
         if (s[i] != '.') digits += s[i];
@@ -157,6 +159,110 @@ int32_t parseInt(std::string_view text) {
     if (!tryParseInt(text, v))
         throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
     return v;
+}
+
+namespace {
+
+// The marks people put between thousands, besides their locale's own.
+constexpr std::string_view kGroupMarks[] = {",", ".", " ", "'", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"};
+
+// The length of the group mark at `at`, or 0.
+size_t groupMarkAt(std::string_view text, size_t at, const NumberLocale& locale) {
+    if (!locale.thousands.empty() && text.substr(at, locale.thousands.size()) == locale.thousands)
+        return locale.thousands.size();
+    for (std::string_view mark : kGroupMarks)
+        if (text.substr(at, mark.size()) == mark) return mark.size();
+    return 0;
+}
+
+// Where the decimal separator of a decimal number's text stands, or npos.
+size_t separatorAt(std::string_view text, const NumberLocale& locale) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 'e' || c == 'E') break;
+        if (c == '.' || c == ',' || c == locale.decimal) return i;
+    }
+    return std::string_view::npos;
+}
+
+// The digits of a grouped whole number without their marks; false when the
+// marks do not stand between groups of three.
+bool ungroup(std::string_view text, const NumberLocale& locale, std::string& plain) {
+    size_t i = 0, n = text.size();
+    while (i < n && isBlank(text[i])) ++i;
+    while (n > i && isBlank(text[n - 1])) --n;
+    plain.assign(text.substr(0, i));
+    if (i < n && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+    size_t group = 0;      // digits since the last mark
+    bool marked = false;   // a mark has been seen
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            plain += c;
+            ++group;
+            continue;
+        }
+        const size_t mark = groupMarkAt(text, i, locale);
+        if (mark == 0) {
+            plain.append(text.substr(i, n - i));  // hexadecimal and the like: the integer reader decides
+            return !marked;
+        }
+        if (group == 0 || group > 3 || (marked && group != 3)) return false;
+        marked = true;
+        group = 0;
+        i += mark - 1;
+    }
+    return !marked || group == 3;
+}
+
+}  // namespace
+
+bool readDecimal(std::string_view text, const NumberLocale& locale, double& out) {
+    const size_t at = separatorAt(text, locale);
+    return tryParseFloat(text, at == std::string_view::npos ? '.' : text[at], out);
+}
+
+bool readWhole(std::string_view text, const NumberLocale& locale, bool grouped, int32_t& out) {
+    if (!grouped) return tryParseInt(text, out);
+    std::string plain;
+    return ungroup(text, locale, plain) && tryParseInt(plain, out);
+}
+
+double parseDecimal(std::string_view text, const NumberLocale& locale) {
+    double v = 0;
+    if (!readDecimal(text, locale, v))
+        throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    return v;
+}
+
+int32_t parseWhole(std::string_view text, const NumberLocale& locale, bool grouped) {
+    int32_t v = 0;
+    if (!readWhole(text, locale, grouped, v))
+        throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    return v;
+}
+
+std::string renotate(std::string_view text, const NumberLocale& to, bool decimal, bool grouped) {
+    std::string out(text);
+    if (decimal) {
+        double v;
+        if (!readDecimal(text, to, v)) return out;
+        const size_t at = separatorAt(text, to);
+        if (at != std::string_view::npos) out[at] = to.decimal;
+        return out;
+    }
+    int32_t v;
+    std::string plain;
+    if (!grouped || !ungroup(text, to, plain) || !tryParseInt(plain, v) || plain == text) return out;
+    // The marks between the groups become the target's.
+    out.clear();
+    size_t digitsLeft = 0;
+    for (char c : plain) digitsLeft += c >= '0' && c <= '9';
+    for (char c : plain) {
+        out += c;
+        if (c >= '0' && c <= '9' && --digitsLeft > 0 && digitsLeft % 3 == 0) out += to.thousands;
+    }
+    return out;
 }
 
 }  // namespace orvex

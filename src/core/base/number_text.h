@@ -1,6 +1,8 @@
 // Numbers as the edits show and read them: the general floating-point format
-// (up to 15 significant digits, no trailing zeros, the locale's decimal
-// separator) and the strict readers that raise the conversion errors.
+// (up to 15 significant digits, no trailing zeros) and the readers that raise
+// the conversion errors. Nothing here consults the C library's locale: the
+// separators are arguments, so a Russian desktop (decimal comma) and a file
+// written on any machine read the same.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,14 @@
 #include <string_view>
 
 namespace orvex {
+
+// The separators a notation writes. The default is the notation of files and
+// of the command line: a decimal point and a comma between thousands.
+struct NumberLocale {
+    char decimal = '.';
+    std::string thousands = ",";
+    bool operator==(const NumberLocale&) const = default;
+};
 
 // 0.4 -> "0,4" with ',' as separator; 19 -> "19"; 1e20 -> "1E20"; 1e-6 -> "1E-6".
 // Fixed notation while the value has at most 15 digits before the separator and
@@ -28,5 +38,25 @@ int32_t parseInt(std::string_view text);
 // The same readers without the exception, for callers that only test.
 bool tryParseFloat(std::string_view text, char decimalSeparator, double& out);
 bool tryParseInt(std::string_view text, int32_t& out);
+
+// ---- texts typed by people or stored by other machines ---------------------
+// A decimal number with a point or a comma (or the locale's own separator) as
+// its decimal separator: "0,35" and "0.35" both read 0.35. A decimal field
+// never groups thousands, so either mark can only be the decimal one.
+bool readDecimal(std::string_view text, const NumberLocale& locale, double& out);
+// A whole number; with `grouped`, thousands may be separated by the locale's
+// separator or any common one (comma, point, blank, no-break blanks,
+// apostrophe), in groups of three: "2,500", "2.500" and "2 500" read 2500,
+// "2,5" does not read.
+bool readWhole(std::string_view text, const NumberLocale& locale, bool grouped, int32_t& out);
+
+// The same, raising the conversion errors of parseFloat and parseInt.
+double parseDecimal(std::string_view text, const NumberLocale& locale);
+int32_t parseWhole(std::string_view text, const NumberLocale& locale, bool grouped);
+
+// A number's text moved from one notation to another: the decimal separator
+// (or the thousands separators of a grouped whole number) of a text that
+// reads as a number become those of `to`; any other text stays as it is.
+std::string renotate(std::string_view text, const NumberLocale& to, bool decimal, bool grouped);
 
 }  // namespace orvex

@@ -54,6 +54,9 @@ constexpr int kTextCount = static_cast<int>(TextId::Count);      // 44
 constexpr int kFlagCount = static_cast<int>(FlagId::Count);      // 51
 constexpr int kNumberCount = static_cast<int>(NumberId::Count);  // 61 controls (UpDown1 is never stored)
 
+// The caption a text control has in the window, with its place where the
+// same caption stands twice ("Толщина (рамка из рисунков)").
+const char* caption(TextId id);
 const char* name(TextId id);
 const char* name(FlagId id);
 const char* name(NumberId id);

@@ -306,12 +306,9 @@ std::string Notation::format(double v, const NumberLocale& locale) const {
 }
 
 bool Notation::parse(std::string_view text, const NumberLocale& locale, double& out) const {
-    if (decimal) return tryParseFloat(text, locale.decimal, out);
-    std::string plain(text);
-    if (thousands && !locale.thousands.empty())
-        for (size_t at; (at = plain.find(locale.thousands)) != std::string::npos;) plain.erase(at, locale.thousands.size());
+    if (decimal) return readDecimal(text, locale, out);
     int32_t v;
-    if (!tryParseInt(plain, v)) return false;
+    if (!readWhole(text, locale, thousands, v)) return false;
     out = v;
     return true;
 }
@@ -324,7 +321,8 @@ TextState Notation::classify(std::string_view text, const NumberLocale& locale) 
     double v;
     if (decimal) {
         const char last = probe.back();
-        if (last == locale.decimal || last == 'e' || last == 'E' || last == '-' || last == '+')
+        if (last == locale.decimal || last == '.' || last == ',' || last == 'e' || last == 'E' || last == '-' ||
+            last == '+')
             if (parse(probe + '0', locale, v)) return TextState::Intermediate;
     }
     return parse(text, locale, v) ? TextState::Valid : TextState::Invalid;

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/base/number_text.h"
 #include "core/form/controls.h"
 #include "core/model/design.h"
 
 namespace orvex::form {
 
-struct NumberLocale;
+using orvex::NumberLocale;
 
 enum class FieldKind : uint8_t { Number, Integer, Flag, Colour, Picture, StyledText, Choice, Segments };
 

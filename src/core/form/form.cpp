@@ -19,26 +19,13 @@ namespace {
 
 constexpr const char* kPlacements[3] = {"Снизу", "Сверху", "Посередине"};
 
-std::string withoutSeparator(const std::string& text, const std::string& sep) {
-    if (sep.empty()) return text;
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, sep.size(), sep) == 0) {
-            i += sep.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
 // An attached up-down follows its edit's number when it reads as one.
 void followEdit(ControlState& c, TextId id, const NumberLocale& locale) {
     for (int k = 1; k <= 41; ++k) {
         const UpDownInfo& info = upDownInfo(upDown(k));
         if (info.attachedTo == id) {
             int32_t v;
-            if (tryParseInt(withoutSeparator(c.text(id), info.thousands ? locale.thousands : ""), v))
+            if (readWhole(c.text(id), locale, info.thousands, v))
                 c.number(upDown(k)) = std::clamp<int32_t>(v, info.min, info.max);
         }
     }
@@ -171,7 +158,7 @@ void Form::showr() {
     if (onShowr) onShowr();
 }
 
-double Form::parseNumber(TextId id) const { return parseFloat(controls_.text(id), locale_.decimal); }
+double Form::parseNumber(TextId id) const { return parseDecimal(controls_.text(id), locale_); }
 int32_t Form::parseInteger(TextId id) const { return parseInt(controls_.text(id)); }
 
 int Form::currentRingLineIndex() const { return std::clamp<int>(design_.currentRingLine, 1, model::kRingLineCount); }
@@ -261,7 +248,7 @@ void Form::runFieldHandler(const Field& f) {
             const TextId id = f.control.text();
             if (f.skipEmpty && controls_.text(id).empty()) return;
             if (f.notation.decimal) v = parseNumber(id);
-            else v = parseInt(withoutSeparator(controls_.text(id), f.notation.thousands ? locale_.thousands : ""));
+            else v = parseWhole(controls_.text(id), locale_, f.notation.thousands);
             break;
         }
         case Control::None: return;
@@ -308,6 +295,17 @@ const Notation* Form::notationOf(TextId id) {
     return &f->notation;
 }
 
+const Notation* Form::shownNotationOf(TextId id) {
+    static constexpr Notation kDecimal{true, false, -1e308, 1e308};
+    if (id == edit(12) || id == edit(16)) return &kDecimal;
+    return notationOf(id);
+}
+
+std::string Form::inNotation(TextId id, std::string_view text, const NumberLocale& to) {
+    const Notation* n = shownNotationOf(id);
+    return n ? renotate(text, to, n->decimal, n->thousands) : std::string(text);
+}
+
 TextState Form::typeInField(TextId id, const std::string& text) {
     const Notation* n = notationOf(id);
     if (!n) {
@@ -345,8 +343,8 @@ void Form::leaveField(TextId id, const std::string& shown) {
     }
     if (n->classify(shown, locale_) == TextState::Invalid) {
         // Raises the conversion error of the notation for this text.
-        if (n->decimal) parseFloat(shown, locale_.decimal);
-        parseInt(shown);
+        if (n->decimal) parseDecimal(shown, locale_);
+        parseWhole(shown, locale_, n->thousands);
     }
 }
 
@@ -527,7 +525,7 @@ void Form::upDownClick(NumberId id, bool up) {
         // The arrow moves the position by one within the range; the edit follows.
         int32_t position = controls_.number(id);
         int32_t v;
-        if (tryParseInt(withoutSeparator(controls_.text(*info.attachedTo), info.thousands ? locale_.thousands : ""), v))
+        if (readWhole(controls_.text(*info.attachedTo), locale_, info.thousands, v))
             position = std::clamp<int32_t>(v, info.min, info.max);
         setNumber(id, position + (up ? 1 : -1));
         return;

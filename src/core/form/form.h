@@ -13,17 +13,14 @@
 #include <variant>
 #include <vector>
 
+#include "core/base/number_text.h"
 #include "core/form/controls.h"
 #include "core/form/fields.h"
 #include "core/model/design.h"
 
 namespace orvex::form {
 
-// Number notation of the user's locale.
-struct NumberLocale {
-    char decimal = '.';
-    std::string thousands = ",";
-};
+using orvex::NumberLocale;
 
 // Caret and selection of a rich-text editor, in characters.
 struct EditorSelection {
@@ -167,6 +164,13 @@ public:
     // The notation a text control is typed in, or null for one that holds
     // no number.
     static const Notation* notationOf(TextId id);
+    // The notation of every control that shows a number, typed or not (the
+    // font sizes in millimetres too), or null for texts.
+    static const Notation* shownNotationOf(TextId id);
+    // A control's text in another notation ("0,35" <-> "0.35"); texts that
+    // are not numbers stay as they are. The window shows the design in the
+    // desktop's notation; files and the form keep the file notation.
+    static std::string inNotation(TextId id, std::string_view text, const NumberLocale& to);
 
     // What a field shows for the design, without handlers (start-up, refills).
     static void showField(ControlState& c, const Field& f, const model::TSealDesign& d, const NumberLocale& locale);

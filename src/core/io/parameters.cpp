@@ -275,11 +275,17 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     model::TSealDesign& d = staged.design;
     form::Form f(d, staged.controls, locale);
     ReadReport report;
-    auto collect = [&](auto&& apply) {
+    auto collect = [&](auto&& apply, std::optional<form::TextId> control = std::nullopt) {
         try {
             apply();
         } catch (const ConversionError& e) {
-            report.conversionErrors.push_back(e.what());
+            // A handler that reads another field's text reports that text again.
+            if (!control && std::any_of(report.problems.begin(), report.problems.end(),
+                                        [&](const ReadProblem& p) { return p.message == e.what(); }))
+                return;
+            ReadProblem problem{control, {}, e.what(), {}};
+            if (control) problem.found = s.controlTexts[static_cast<size_t>(*control)];
+            report.problems.push_back(std::move(problem));
         }
     };
 
@@ -305,8 +311,13 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
         });
     }
     // 6. Control texts, as if typed.
-    for (int i = 0; i < kTextItems; ++i)
-        collect([&] { f.setText(static_cast<form::TextId>(i), s.controlTexts[static_cast<size_t>(i)]); });
+    for (int i = 0; i < kTextItems; ++i) {
+        // Numbers stored by a machine with another notation ("0,2") read as
+        // the same numbers and are kept in this one.
+        const auto id = static_cast<form::TextId>(i);
+        collect([&] { f.setText(id, form::Form::inNotation(id, s.controlTexts[static_cast<size_t>(i)], locale)); },
+                id);
+    }
     // 7. Check boxes click when their state changes; buttons only show down.
     for (int i = 0; i < kFlagItems; ++i) {
         const auto id = static_cast<form::FlagId>(i);
@@ -345,8 +356,16 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     staged.controls.number(form::NumberId::SpinEdit1) = d.outline.formSizeMm;
     if (d.outline.outlineKind == model::kOutlinePolygon)
         staged.controls.number(form::NumberId::spinedit2) = d.outline.polygonCornerCount;
-    // 11. Done.
+    // 11. Done. A field whose text did not read shows the value the design
+    // records gave it, so that it can be edited and saved again; each
+    // problem says what its field shows now.
     f.loadingParameters = false;
+    for (ReadProblem& p : report.problems) {
+        if (!p.control) continue;
+        const form::Field* field = form::fieldOf(*p.control);
+        if (field && field->typed()) form::Form::showField(staged.controls, *field, d, locale);
+        p.used = staged.controls.text(*p.control);
+    }
     document = std::move(staged);
     return report;
 }
@@ -358,6 +377,26 @@ void saveParameters(const std::string& path, const Document& document) {
 ReadReport loadParameters(const std::string& path, Document& document, const form::NumberLocale& locale) {
     const std::vector<uint8_t> bytes = readFile(path, kMaxParameterFile);
     return readParameters(bytes.data(), bytes.size(), document, locale);
+}
+
+std::string describeProblems(const ReadReport& report, const std::string& fileName, const NumberLocale& shown) {
+    if (report.problems.empty()) return {};
+    std::string out = "Файл «" + fileName + "» открыт, но ";
+    out += report.problems.size() == 1 ? "одно значение в нём не читается как число; поле показывает значение из "
+                                         "параметров печати:\n"
+                                       : "некоторые значения в нём не читаются как числа; поля показывают значения "
+                                         "из параметров печати:\n";
+    for (const ReadProblem& p : report.problems) {
+        out += "\n• ";
+        if (p.control) {
+            out += std::string(form::caption(*p.control)) + ": «" + p.found + "»";
+            if (!p.used.empty()) out += " → " + form::Form::inNotation(*p.control, p.used, shown);
+        } else {
+            out += p.message;
+        }
+    }
+    out += "\n\nПроверьте эти поля и сохраните параметры, чтобы исправить файл.";
+    return out;
 }
 
 std::string withRvxExtension(const std::string& name) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,24 @@ struct Document {
 // segments than a file can hold.
 std::vector<uint8_t> writeParameters(const model::TSealDesign& design, const form::ControlState& controls);
 
-// What a read reports besides failing: stored texts that did not read as
-// numbers in this locale ("'0,4' is not a valid floating point value"); their
-// values were restored from the design records all the same.
-struct ReadReport {
-    std::vector<std::string> conversionErrors;
+// A stored value that did not read as a number ("'0,2,' is not a valid
+// floating point value"): the field then holds what the design records say.
+struct ReadProblem {
+    std::optional<form::TextId> control;  // the field whose stored text it was
+    std::string found;                    // that text, as the file has it
+    std::string message;                  // the conversion error
+    std::string used;                     // what the field holds after the read
 };
+
+// What a read reports besides failing: every problem of the file, in file
+// order, so that one message can list them all.
+struct ReadReport {
+    std::vector<ReadProblem> problems;
+};
+
+// The one message for a read with problems, in Russian, naming the file and
+// each field with the text found and the value used (in `shown` notation).
+std::string describeProblems(const ReadReport& report, const std::string& fileName, const NumberLocale& shown);
 
 // Reads a file into the document. On any error (a short file: "Read beyond end
 // of file"; a bad picture: "Bitmap image is not valid"; too many segments, a

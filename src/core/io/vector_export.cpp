@@ -1,6 +1,7 @@
 #include "core/io/vector_export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
@@ -127,10 +128,15 @@ void setEpsBoundingBox(std::vector<uint8_t>& eps, double widthPt, double heightP
         const size_t end = text.find('\n', at);
         text.replace(at, (end == std::string::npos ? text.size() : end) - at, key + value);
     };
-    char box[64], hiRes[96];
-    std::snprintf(box, sizeof box, " 0 0 %d %d", static_cast<int>(std::ceil(widthPt)), static_cast<int>(std::ceil(heightPt)));
-    std::snprintf(hiRes, sizeof hiRes, "\n%%%%HiResBoundingBox: 0 0 %.4f %.4f", widthPt, heightPt);
-    replaceLine("%%BoundingBox:", box + std::string(hiRes));
+    // PostScript wants a decimal point, whatever the C library's locale.
+    auto fixed4 = [](double v) {
+        char buf[48];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4).ptr);
+    };
+    const std::string box = " 0 0 " + std::to_string(static_cast<int>(std::ceil(widthPt))) + " " +
+                            std::to_string(static_cast<int>(std::ceil(heightPt)));
+    const std::string hiRes = "\n%%HiResBoundingBox: 0 0 " + fixed4(widthPt) + " " + fixed4(heightPt);
+    replaceLine("%%BoundingBox:", box + hiRes);
     replaceLine("%%PageBoundingBox:", box);
     eps.assign(text.begin(), text.end());
 }

@@ -261,18 +261,52 @@ TEST(Parameters, TextItemsKeepAtMost255Bytes) {
     EXPECT_EQ(bytes[pos], 255);  // Edit14, item 40
 }
 
-TEST(Parameters, CommaFileInAPointLocaleReportsButRestores) {
-    Document doc = startupDocument({',', " "}, "/nonexistent");
-    doc.design.border.borderLine1Thickness = 0.7;
-    doc.controls.text(form::edit(1)) = "0,7";
+// A design saved on a desktop with a decimal comma reads on any other: its
+// numbers are the same numbers, kept in the reader's notation, with nothing
+// to report; and it writes the bytes a point desktop writes.
+TEST(Parameters, CommaFileReadsInThePointNotation) {
+    const form::NumberLocale comma{',', "\xC2\xA0"};
+    Document doc = startupDocument(comma, "/nonexistent");
+    form::Form(doc.design, doc.controls, comma).setText(form::edit(1), "0,7");
+    form::Form(doc.design, doc.controls, comma).setText(form::edit(17), "2\xC2\xA0" "500");
+    EXPECT_EQ(doc.controls.text(form::edit(1)), "0,7");
     const auto bytes = writeParameters(doc.design, doc.controls);
     Document read = startup();
     const ReadReport report = readParameters(bytes.data(), bytes.size(), read, kLocale);
-    EXPECT_FALSE(report.conversionErrors.empty());
-    EXPECT_NE(std::find(report.conversionErrors.begin(), report.conversionErrors.end(),
-                        "'0,7' is not a valid floating point value"),
-              report.conversionErrors.end());
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front().message;
     EXPECT_EQ(read.design.border.borderLine1Thickness, 0.7);
+    EXPECT_EQ(read.design.retouch.lineCount, 2500);
+    EXPECT_EQ(read.controls.text(form::edit(1)), "0.7");
+    EXPECT_EQ(read.controls.text(form::edit(17)), "2,500");
+    EXPECT_EQ(read.controls.text(form::labeledEdit(19)), "29.7");
+
+    Document point = startup();
+    form::Form(point.design, point.controls, kLocale).setText(form::edit(1), "0.7");
+    form::Form(point.design, point.controls, kLocale).setText(form::edit(17), "2,500");
+    EXPECT_EQ(writeParameters(read.design, read.controls), writeParameters(point.design, point.controls));
+}
+
+// Texts no notation reads are all reported, each with its field, the text
+// found and what the field holds afterwards, in one report and one message.
+TEST(Parameters, BadTextsGiveOneReportListingEach) {
+    Document doc = startup();
+    doc.controls.text(form::edit(1)) = "0,4,";
+    doc.controls.text(form::labeledEdit(13)) = "abc";
+    doc.controls.text(form::edit(17)) = "1,0";
+    const auto bytes = writeParameters(doc.design, doc.controls);
+    Document read = startup();
+    const ReadReport report = readParameters(bytes.data(), bytes.size(), read, kLocale);
+    ASSERT_EQ(report.problems.size(), 3u);
+    std::vector<std::string> found;  // in file order: LabeledEdit13 comes before Edit1
+    for (const ReadProblem& p : report.problems) found.push_back(p.found);
+    EXPECT_EQ(found, (std::vector<std::string>{"abc", "0,4,", "1,0"}));
+    EXPECT_EQ(report.problems[1].used, "0.4");
+    EXPECT_EQ(read.design.border.borderLine1Thickness, 0.4);
+    const std::string message = describeProblems(report, "design.rvx", {',', " "});
+    EXPECT_NE(message.find("«design.rvx»"), std::string::npos) << message;
+    EXPECT_NE(message.find("Толщина линии 1: «0,4,» → 0,4"), std::string::npos) << message;
+    EXPECT_NE(message.find("Толщина обвода: «abc» → 0,3"), std::string::npos) << message;
+    EXPECT_NE(message.find("Кол-во линий: «1,0» → 1 000"), std::string::npos) << message;
 }
 
 // A file put together item by item from the tables, without the writer.

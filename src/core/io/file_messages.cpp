@@ -1,0 +1,66 @@
+#include "core/io/file_messages.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex::io {
+
+namespace {
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The system's text after ours, unless ours already says it all.
+std::string withReason(std::string text, const std::string& reason) {
+    return reason.empty() ? text : text + " (" + reason + ")";
+}
+
+}  // namespace
+
+std::string openFailureMessage(const std::string& path, const std::string& reason) {
+    const std::string name = "«" + nameOf(path) + "»";
+    if (startsWith(reason, "File not found")) {
+        if (!exists(folderOf(path)))
+            return withReason("Папка «" + folderOf(path) + "» не найдена: выберите файл в другой папке", reason);
+        return withReason("Файл " + name + " не найден в папке «" + folderOf(path) + "»: выберите другой", reason);
+    }
+    if (startsWith(reason, "File access denied"))
+        return withReason("Файл " + name + " не открыт: нет права читать его; откройте копию или попросите владельца",
+                          reason);
+    return "Файл " + name + " не открыт: " + reason;
+}
+
+std::string saveFailureMessage(const std::string& path, const std::string& reason) {
+    const std::string name = "«" + nameOf(path) + "»", folder = "«" + folderOf(path) + "»";
+    if (!exists(folderOf(path)))
+        return withReason("Папка " + folder + " не найдена: выберите другую", reason);
+    if (startsWith(reason, "Disk full"))
+        return withReason("Не хватает места на диске для " + name + ": освободите место или выберите другую папку",
+                          reason);
+    if (startsWith(reason, "File access denied")) {
+        // A save writes beside the file and renames, so the folder must take
+        // new files; an existing file may also refuse being replaced.
+        if (access(folderOf(path).c_str(), W_OK) != 0)
+            return withReason("Папка " + folder + " защищена от записи: выберите другую", reason);
+        if (exists(path) && access(path.c_str(), W_OK) != 0)
+            return withReason("Файл " + name + " защищён от записи: сохраните под другим именем", reason);
+    }
+    return withReason("Файл " + name + " не сохранён в папке " + folder, reason);
+}
+
+}  // namespace orvex::io
