@@ -9,7 +9,16 @@ endfunction()
 # `ctest -L unit` and the summary of test.sh can pick a suite.
 function(orvex_test_properties out)
   get_filename_component(suite ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  set(${out} LABELS ${suite} ENVIRONMENT "FONTCONFIG_FILE=${ORVEX_TEST_FONTCONFIG}" PARENT_SCOPE)
+  set(${out} LABELS ${suite} ENVIRONMENT "FONTCONFIG_FILE=${ORVEX_TEST_FONTCONFIG};LANG=C.UTF-8;LC_ALL=C.UTF-8"
+      PARENT_SCOPE)
+endfunction()
+
+# orvex_test_in_russian(name command...): the whole program once more on a
+# Russian desktop (ru_RU.UTF-8, decimal comma), labelled `ru`.
+function(orvex_test_in_russian name)
+  add_test(NAME ${name}.ru_RU COMMAND ${ARGN})
+  set_tests_properties(${name}.ru_RU PROPERTIES LABELS ru
+    ENVIRONMENT "FONTCONFIG_FILE=${ORVEX_TEST_FONTCONFIG};LANG=ru_RU.UTF-8;LC_ALL=ru_RU.UTF-8;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # orvex_test(NAME name SOURCES ... [LIBS ...])
@@ -18,7 +27,8 @@ function(orvex_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   orvex_warnings(${T_NAME})
-  target_link_libraries(${T_NAME} PRIVATE orvex_core GTest::gtest GTest::gtest_main ${T_LIBS})
+  target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(${T_NAME} PRIVATE orvex_core GTest::gtest ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     ORVEX_TESTDATA_DIR="${ORVEX_TESTDATA_DIR}"
     ORVEX_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/data"
@@ -28,6 +38,7 @@ function(orvex_test)
   orvex_test_properties(props)
   # Parameterised tests are named by their name generators, not by values.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
+  orvex_test_in_russian(${T_NAME} ${T_NAME})
 endfunction()
 
 # orvex_soname(out library): the name the dynamic loader knows `library` by

@@ -1,6 +1,7 @@
 // orvex-cli: the headless front end. Each command is one function; the table
 // below maps command names to them. Exit codes: 0 done, 1 an input or output
 // failed, 2 usage error.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -37,6 +38,9 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The user's locale, as every program starts; numbers in and out keep the
+    // point all the same (they never go through the C library's locale).
+    std::setlocale(LC_ALL, "");
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fputs(kUsage, stderr);

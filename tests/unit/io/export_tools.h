@@ -3,6 +3,7 @@
 // they draw back as an ink mask, and comparing ink.
 #pragma once
 
+#include <charconv>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -77,15 +78,23 @@ inline double inkOverlap(const raster::Bitmap& a, const raster::Bitmap& b) {
 struct PageMm {
     double width = 0, height = 0;
 };
+// A number as PostScript and SVG write it: with a point, whatever the C
+// library's locale says (std::stod would stop at the point on a Russian desktop).
+inline double pointNumber(const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
 inline PageMm pageSizeMm(const std::string& text) {
     std::smatch m;
     constexpr double kMmPerPoint = 25.4 / 72;
     if (std::regex_search(text, m, std::regex(R"(<svg[^>]*width="([0-9.]+)mm" height="([0-9.]+)mm")")))
-        return {std::stod(m[1]), std::stod(m[2])};
+        return {pointNumber(m[1]), pointNumber(m[2])};
     if (std::regex_search(text, m, std::regex(R"(/MediaBox \[ *0 0 ([0-9.]+) ([0-9.]+) *\])")))
-        return {std::stod(m[1]) * kMmPerPoint, std::stod(m[2]) * kMmPerPoint};
+        return {pointNumber(m[1]) * kMmPerPoint, pointNumber(m[2]) * kMmPerPoint};
     if (std::regex_search(text, m, std::regex(R"(%%HiResBoundingBox: 0 0 ([0-9.]+) ([0-9.]+))")))
-        return {std::stod(m[1]) * kMmPerPoint, std::stod(m[2]) * kMmPerPoint};
+        return {pointNumber(m[1]) * kMmPerPoint, pointNumber(m[2]) * kMmPerPoint};
     return {};
 }
 
