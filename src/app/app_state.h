@@ -44,7 +44,6 @@ struct AppState {
     std::function<void(const std::string&)> setStatus;
     std::function<void()> print;  // the print command
     bool exMethod = false;        // "EX-метод": place the seal from the printable area's edge
-    PictureSaveOptions pictureOptions;  // the save dialog's maker panel, kept between saves
 };
 
 }  // namespace orvex::app

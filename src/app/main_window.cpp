@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -240,16 +241,49 @@ bool MainWindow::askSaveParameters() {
     return !name.isEmpty() && saveParameters(name);
 }
 
-void MainWindow::askSaveSealPicture() {
+bool MainWindow::askSaveSealPicture() {
     AppState& s = *state_;
-    if (!s.seal.checkm()) return;
+    if (!s.seal.checkm() || !confirmStaleSeal()) return false;
     const double sizeMm = s.doc.design.outline.formSizeMm;
-    SavePictureDialog dialog(this, s.pictureOptions,
-                             static_cast<int>(io::kMaxExportSize * 25.4 / sizeMm));
-    if (dialog.exec() != QDialog::Accepted) return;
-    s.pictureOptions = dialog.options();
+    // The maker's options start unticked each time: a mirrored negative for
+    // the engraver must never become the next e-mail picture unasked.
+    SavePictureDialog dialog(this, PictureSaveOptions{}, static_cast<int>(io::kMaxExportSize * 25.4 / sizeMm));
+    if (dialog.exec() != QDialog::Accepted) return false;
     const QString name = dialog.chosenFile();
-    if (!name.isEmpty()) saveSealPicture(name);
+    return !name.isEmpty() && saveSealPicture(name, dialog.options());
+}
+
+bool MainWindow::hasUnsavedSeal() const { return state_->seal.unsavedSeal(); }
+
+bool MainWindow::confirmStaleSeal() {
+    AppState& s = *state_;
+    if (!s.seal.stale()) return true;
+    StaleAnswer answer = StaleAnswer::Cancel;
+    if (askStale_) {
+        answer = askStale_();
+    } else {
+        QMessageBox box(QMessageBox::Question, kTitle,
+                        "Рисунок печати создан до последних изменений параметров и не показывает их.\n"
+                        "Создать рисунок заново? Состаренный вручную рисунок можно оставить как есть.",
+                        QMessageBox::NoButton, this);
+        QPushButton* recreate = box.addButton("&Создать заново", QMessageBox::AcceptRole);
+        QPushButton* keep = box.addButton("&Оставить как есть", QMessageBox::ActionRole);
+        QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
+        box.setDefaultButton(recreate);
+        box.setEscapeButton(cancel);
+        box.exec();
+        answer = box.clickedButton() == recreate ? StaleAnswer::Recreate
+                 : box.clickedButton() == keep   ? StaleAnswer::Keep
+                                                 : StaleAnswer::Cancel;
+    }
+    if (answer == StaleAnswer::Cancel) return false;
+    if (answer == StaleAnswer::Recreate) {
+        // The creation page's own "Создать", so the resolution field follows too.
+        auto* create = findChild<QToolButton*>("SpeedButton3");
+        if (create) create->click();
+        return !s.seal.stale();
+    }
+    return true;
 }
 
 // Ctrl+Z takes back the last retouch while the creation page is shown, as
@@ -278,7 +312,9 @@ void MainWindow::showr() {
 
 bool MainWindow::isModified() const { return unsaved_.differs(state_->doc); }
 
-void MainWindow::updateCaption() { setWindowTitle(isModified() ? QString("*") + kTitle : QString(kTitle)); }
+void MainWindow::updateCaption() {
+    setWindowTitle(isModified() || hasUnsavedSeal() ? QString("*") + kTitle : QString(kTitle));
+}
 
 void MainWindow::matchesFile(const QString& fileName) {
     captionTimer_.stop();
@@ -289,13 +325,23 @@ void MainWindow::matchesFile(const QString& fileName) {
 }
 
 bool MainWindow::confirmDiscard() {
-    if (!isModified()) return true;
-    switch (askSave_ ? askSave_() : askSaveChanges(this, kTitle)) {
+    if (isModified()) {
+        switch (askSave_ ? askSave_() : askSaveChanges(this, kTitle)) {
+            case SaveAnswer::No: break;
+            case SaveAnswer::Cancel: return false;
+            case SaveAnswer::Yes:
+                if (!(currentFile_.isEmpty() ? askSaveParameters() : saveParameters(currentFile_))) return false;
+                break;
+        }
+    }
+    // The seal bitmap is work of its own: an aged seal exists in no file.
+    if (!hasUnsavedSeal()) return true;
+    switch (askSealSave_ ? askSealSave_() : askSaveChanges(this, kTitle, "Рисунок печати не сохранён. Сохранить?")) {
         case SaveAnswer::No: return true;
         case SaveAnswer::Cancel: return false;
-        case SaveAnswer::Yes: break;
+        case SaveAnswer::Yes: return askSaveSealPicture();
     }
-    return currentFile_.isEmpty() ? askSaveParameters() : saveParameters(currentFile_);
+    return false;
 }
 
 void MainWindow::openDesign(const QString& fileName) {
@@ -309,6 +355,7 @@ void MainWindow::openArguments(const QStringList& arguments) {
 void MainWindow::syncPages() {
     bindings_->sync();
     for (Page* p : pages_) p->refresh();
+    captionTimer_.start();  // a seal command changes no design but may be work to keep
 }
 
 void MainWindow::message(const QString& text) {
@@ -394,7 +441,7 @@ bool MainWindow::saveParameters(const QString& fileName) {
     return true;
 }
 
-void MainWindow::saveSealPicture(const QString& fileName) {
+bool MainWindow::saveSealPicture(const QString& fileName, const PictureSaveOptions& options) {
     AppState& s = *state_;
     const std::string name = io::withPictureExtension(ustr(fileName), io::PictureKind::Bmp16);
     // The seal as it is, retouching included; its N pixels span the design's
@@ -403,7 +450,7 @@ void MainWindow::saveSealPicture(const QString& fileName) {
     const model::TSealDesign& d = s.doc.design;
     const double sizeMm = d.outline.formSizeMm;
     const io::PictureKind kind = io::pictureKindOf(name);
-    const int dpi = s.pictureOptions.dpi;
+    const int dpi = options.dpi;
     const int freshSide = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : dpi > 0 ? io::sizeForDpi(dpi, sizeMm) : 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -414,19 +461,24 @@ void MainWindow::saveSealPicture(const QString& fileName) {
             fresh = raster::Bitmap(freshSide, freshSide, raster::PixelFormat::Rgb555);
             renderer.preview(fresh, 1);
         }
-        io::SealPicture picture{fresh.empty() ? s.seal.bitmap() : fresh, sizeMm, d.inkColor, s.pictureOptions.maker};
+        io::SealPicture picture{fresh.empty() ? s.seal.bitmap() : fresh, sizeMm, d.inkColor, options.maker};
         picture.redrawDpi = fresh.empty() ? dpi : 0;
+        picture.recordedDpi = dpi;  // as chosen, not as the whole pixels round it
         io::saveSealPicture(name, picture);
         QApplication::restoreOverrideCursor();
     } catch (const Error& e) {
         QApplication::restoreOverrideCursor();
         errorMessage(qstr(io::saveFailureMessage(name, e.what())));
+        return false;
     }
+    s.seal.sealSaved();
+    updateCaption();
+    return true;
 }
 
 void MainWindow::printSeal() {
     AppState& s = *state_;
-    if (!s.seal.checkm()) return;
+    if (!s.seal.checkm() || !confirmStaleSeal()) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;

@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "app/bindings.h"
 #include "app/recent_files.h"
+#include "app/save_picture_dialog.h"
 #include "app/unsaved_guard.h"
 
 class QAction;
@@ -50,17 +51,28 @@ public:
     bool openParameters(const QString& fileName);
     bool saveParameters(const QString& fileName);
     // Writes the seal bitmap by the name's extension (.bmp when it has none
-    // of the table's) with the save dialog's maker options.
-    void saveSealPicture(const QString& fileName);
+    // of the table's) with the save dialog's maker options, which serve
+    // this save only. False when it could not be written (the user was told).
+    bool saveSealPicture(const QString& fileName, const PictureSaveOptions& options = {});
     // The design differs from the last file opened or saved (the caption
     // then starts with "*").
     bool isModified() const;
     QString currentFile() const { return currentFile_; }
-    // "Сохранить изменения?" when there are unsaved changes: true when the
-    // work may go on (saved, or "Нет"), false for "Отмена" or a failed save.
+    // "Сохранить изменения?" when there are unsaved changes, then "Рисунок
+    // печати не сохранён. Сохранить?" for an unsaved seal bitmap: true when
+    // the work may go on (saved, or "Нет"), false for "Отмена" or a failed save.
     bool confirmDiscard();
-    // Replaces the question box, for tests.
+    // The seal bitmap holds work no file has (created, retouched).
+    bool hasUnsavedSeal() const;
+    // Before the seal bitmap is saved as a picture or printed: when the design
+    // has changed since "Создать", offers to create it again. False to stop.
+    bool confirmStaleSeal();
+    // Replace the question boxes, for tests.
     void setSaveQuestion(std::function<SaveAnswer()> ask) { askSave_ = std::move(ask); }
+    void setSealSaveQuestion(std::function<SaveAnswer()> ask) { askSealSave_ = std::move(ask); }
+    void setStaleQuestion(std::function<StaleAnswer()> ask) { askStale_ = std::move(ask); }
+    // Shows the picture save dialog; true when the seal was saved.
+    bool askSaveSealPicture();
     // A file opened by the user under its exact name (recent files, a drop,
     // the command line), after the question.
     void openDesign(const QString& fileName);
@@ -85,7 +97,6 @@ private:
     bool openFile(const std::string& name);
     void askOpenParameters();
     bool askSaveParameters();
-    void askSaveSealPicture();
     void undoOnSealPage();
     // The document now matches a file (or the fresh design when empty).
     void matchesFile(const QString& fileName);
@@ -106,7 +117,8 @@ private:
     UnsavedGuard unsaved_;
     QString currentFile_;
     RecentFiles recent_;
-    std::function<SaveAnswer()> askSave_;
+    std::function<SaveAnswer()> askSave_, askSealSave_;
+    std::function<StaleAnswer()> askStale_;
     QAction* undoAction_ = nullptr;
     QTimer captionTimer_;  // one comparison for a whole burst of edits
 };

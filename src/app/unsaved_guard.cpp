@@ -45,8 +45,8 @@ bool UnsavedGuard::differs(const io::Document& document) const {
     }
 }
 
-SaveAnswer askSaveChanges(QWidget* parent, const QString& title) {
-    QMessageBox box(QMessageBox::Question, title, "Сохранить изменения?", QMessageBox::NoButton, parent);
+SaveAnswer askSaveChanges(QWidget* parent, const QString& title, const QString& question) {
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton("&Да", QMessageBox::YesRole);
     QPushButton* no = box.addButton("&Нет", QMessageBox::NoRole);
     QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);

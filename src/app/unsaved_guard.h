@@ -43,8 +43,11 @@ private:
 // The answers to "Сохранить изменения?".
 enum class SaveAnswer { Yes, No, Cancel };
 
-// Asks "Сохранить изменения?" with "Да", "Нет" and "Отмена"; Escape and the
-// close box answer "Отмена".
-SaveAnswer askSaveChanges(QWidget* parent, const QString& title);
+// Asks "Сохранить изменения?" (or another question) with "Да", "Нет" and
+// "Отмена"; Escape and the close box answer "Отмена".
+SaveAnswer askSaveChanges(QWidget* parent, const QString& title, const QString& question = "Сохранить изменения?");
+
+// The answers when the seal bitmap no longer matches the design.
+enum class StaleAnswer { Recreate, Keep, Cancel };
 
 }  // namespace orvex::app

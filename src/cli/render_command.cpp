@@ -73,6 +73,7 @@ int runRender(const std::vector<std::string>& args) {
     const raster::Bitmap seal = renderDesign(design, size, previewMode);
     io::SealPicture picture{seal, sizeMm, design.inkColor, options.maker, options.trace};
     picture.transparentPaper = transparent;
+    picture.recordedDpi = options.dpi;  // as asked, not as the whole pixels round it
     writeSealPicture(out, picture);
     return kExitOk;
 }

@@ -59,9 +59,15 @@ TEST_F(ExportCli, DpiSetsTheSizeAndTheRecordedResolution) {
     const auto bytes = orvex::readFile(path("seal.bmp"), 1 << 26);
     const auto seal = orvex::raster::decodeBmp(bytes);
     EXPECT_EQ(seal.width(), 945);  // 600 dpi over 40 mm
-    EXPECT_EQ(orvex::raster::bmpPixelsPerMetre(bytes.data(), bytes.size()), 23625);  // 945 px / 40 mm
+    // 600 dpi as asked (23622 px/m), not as 945 whole pixels round it (23625).
+    EXPECT_EQ(orvex::raster::bmpPixelsPerMetre(bytes.data(), bytes.size()), 23622);
     ASSERT_EQ(run("render --dpi 2400 --mirror --negative --keep-outer-paper '" + path("seal.tif") + "'").status, 0);
     EXPECT_GT(fs::file_size(path("seal.tif")), 100u);
+    ASSERT_EQ(run("render --dpi 1200 '" + path("seal.jpg") + "'").status, 0);
+    const auto jpeg = orvex::readFile(path("seal.jpg"), 1 << 26);
+    ASSERT_GT(jpeg.size(), 18u);  // JFIF: units 1 (dpi) at byte 13, X density at 14
+    EXPECT_EQ(jpeg[13], 1);
+    EXPECT_EQ(jpeg[14] * 256 + jpeg[15], 1200);
 }
 
 // A retouched seal keeps its true size: the density orvex wrote into its BMP.

@@ -76,37 +76,65 @@ private slots:
         QVERIFY(filters.contains("TIFF 1 bit (*.tif)"));
         // No extension typed: the chosen format's is added.
         QVERIFY(QFile::exists(base + ".svg"));
-        const auto& kept = w.state().pictureOptions;
-        QVERIFY(kept.maker.mirror && kept.maker.negative && kept.maker.keepOuterPaper);
         const auto bytes = orvex::readFile(orvex::app::ustr(base + ".svg"), 1 << 24);
         QVERIFY(std::string(bytes.begin(), bytes.end()).find("width=\"40mm\"") != std::string::npos);
+        QVERIFY(!w.hasUnsavedSeal());
+
+        // The maker's options served that save only: the next one starts unticked.
+        bool mirror = true, negative = true, inside = true;
+        int dpi = -1;
+        whenDialogOpen([&](SavePictureDialog* d) {
+            mirror = d->findChild<QCheckBox*>("CheckBoxMirror")->isChecked();
+            negative = d->findChild<QCheckBox*>("CheckBoxNegative")->isChecked();
+            inside = d->findChild<QCheckBox*>("CheckBoxInsideOnly")->isChecked();
+            dpi = d->options().dpi;
+            d->reject();
+        });
+        w.findChild<QAction*>("N2")->trigger();
+        QVERIFY(!mirror && !negative && !inside);
+        QCOMPARE(dpi, 0);
     }
 
     void mirroredFileLeavesTheSealAsItWas() {
         MainWindow w({'.', ","});
         createSeal(w);
         const orvex::raster::Bitmap before = w.state().seal.bitmap();
-        w.state().pictureOptions.maker.mirror = true;
+        orvex::app::PictureSaveOptions mirrored;
+        mirrored.maker.mirror = true;
         QTemporaryDir dir;
         const QString file = dir.filePath("m.bmp");
-        w.saveSealPicture(file);
+        QVERIFY(w.saveSealPicture(file, mirrored));
         QCOMPARE(w.state().seal.bitmap(), before);
-        orvex::raster::Bitmap mirrored = before;
-        orvex::retouch::mirror(mirrored);
+        orvex::raster::Bitmap flipped = before;
+        orvex::retouch::mirror(flipped);
         const auto saved = orvex::raster::loadBmpFile(orvex::app::ustr(file));
-        QVERIFY(saved.converted(orvex::raster::PixelFormat::Rgb555) == mirrored);
+        QVERIFY(saved.converted(orvex::raster::PixelFormat::Rgb555) == flipped);
 
         // A chosen dpi redraws the seal at that resolution of its true size.
-        w.state().pictureOptions = {};
-        w.state().pictureOptions.dpi = 508;
+        orvex::app::PictureSaveOptions at508;
+        at508.dpi = 508;
         const QString big = dir.filePath("big.tif");
-        w.saveSealPicture(big);
+        QVERIFY(w.saveSealPicture(big, at508));
         TIFF* tif = TIFFOpen(orvex::app::ustr(big).c_str(), "r");
         QVERIFY(tif);
         uint32_t width = 0;
         TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
         TIFFClose(tif);
         QCOMPARE(width, 800u);  // 40 mm at 508 dpi
+
+        // 1200 dpi of 40 mm is 1890 whole pixels; the file says 1200 all the same.
+        orvex::app::PictureSaveOptions at1200;
+        at1200.dpi = 1200;
+        const QString fine = dir.filePath("fine.tif");
+        QVERIFY(w.saveSealPicture(fine, at1200));
+        tif = TIFFOpen(orvex::app::ustr(fine).c_str(), "r");
+        QVERIFY(tif);
+        float xres = 0;
+        TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres);
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFClose(tif);
+        QCOMPARE(width, 1890u);
+        QCOMPARE(xres, 1200.0f);
         QVERIFY(w.state().seal.plainRender());  // the seal was rendered again, not changed
     }
 };

@@ -194,6 +194,7 @@ private:
     QToolButton* zoom_ = nullptr;
     QToolButton* centre_ = nullptr;
     QToolButton* undo_ = nullptr;
+    QLabel* staleMark_ = nullptr;  // the seal no longer matches the design
     QComboBox* clickMode_ = nullptr;
     Shape* swatch_ = nullptr;
     QGroupBox* sheetBox_ = nullptr;
@@ -346,6 +347,15 @@ void SealPage::buildCreation(QGroupBox* box) {
     centre_->hide();
     connect(centre_, &QToolButton::clicked, this, [this] { command([this] { state_.view.centre(); }); });
 
+    // Across the top of the view while the design has changed since "Создать".
+    staleMark_ = new QLabel("Параметры изменились", view_);
+    staleMark_->setObjectName("StaleMark");
+    staleMark_->setToolTip("Рисунок создан до последних изменений параметров; «Создать» обновит его");
+    staleMark_->setAlignment(Qt::AlignCenter);
+    staleMark_->setStyleSheet("background: #fff3bf; color: black; border: 1px solid #c9a227;");
+    staleMark_->setGeometry(0, 0, retouch::kViewControlSize, 18);
+    staleMark_->hide();
+
     undo_ = button(box, "SpeedButton32", "Undo", 166, row2, 58);
     undo_->hide();
     connect(undo_, &QToolButton::clicked, this, [this] { command([this] { state_.seal.undo(); }); });
@@ -490,6 +500,8 @@ void SealPage::refresh() {
         bar->setValue(bar == hScroll_ ? s.view.scrollX() : s.view.scrollY());
     }
     undo_->setVisible(s.seal.canUndo());
+    staleMark_->setVisible(s.seal.stale());
+    staleMark_->raise();
     view_->update();
 
     const QColor ink = qcolor(s.doc.design.inkColor);

@@ -44,7 +44,7 @@ void checkRaster(const SealPicture& p) {
 // BMP, PNG or JPEG of the seal as it is, streamed into f; the bitmap itself
 // when the maker's options leave it as it is, not a copy.
 void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
-    const double dpi = picturesDpi(std::min(p.bitmap.width(), p.bitmap.height()), p.sizeMm);
+    const double dpi = recordedDpiOf(p);
     const PictureOptions options{p.transparentPaper, p.jpegQuality, p.sizeKnown ? dpi : 0};
     std::optional<raster::Bitmap> changed;
     if (p.maker.negative || p.maker.mirror) changed = makerPicture(p.bitmap, p.maker, p.ink);
@@ -61,6 +61,10 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
 
 }  // namespace
 
+double recordedDpiOf(const SealPicture& p) {
+    return p.recordedDpi > 0 ? p.recordedDpi : picturesDpi(std::min(p.bitmap.width(), p.bitmap.height()), p.sizeMm);
+}
+
 std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
     checkRaster(p);
     if (p.redrawDpi > 0 && !isVectorPicture(kind)) {
@@ -71,10 +75,10 @@ std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
         const raster::Bitmap redrawn = redrawTraced(p.bitmap, side, p.maker.inkThreshold, p.trace, p.ink);
         MakerOptions maker = p.maker;
         maker.inkThreshold = kMaxInkThreshold;  // the redrawn seal is only ink or paper
-        return encodeSealPicture(
-            kind, {redrawn, p.sizeMm, p.ink, maker, p.trace, p.sizeKnown, 0, p.transparentPaper, p.jpegQuality});
+        return encodeSealPicture(kind, {redrawn, p.sizeMm, p.ink, maker, p.trace, p.sizeKnown, 0, p.transparentPaper,
+                                        p.jpegQuality, p.redrawDpi});
     }
-    const double dpi = picturesDpi(std::min(p.bitmap.width(), p.bitmap.height()), p.sizeMm);
+    const double dpi = recordedDpiOf(p);
     auto traced = [&] { return traceMask(makerMask(p.bitmap, p.maker), p.trace); };
     switch (kind) {
         case PictureKind::Bmp16:

@@ -30,7 +30,14 @@ struct SealPicture {
     double redrawDpi = 0;
     bool transparentPaper = false;  // PNG only
     int jpegQuality = 90;
+    // Above 0, the resolution rasters record: the dpi the seal was rendered
+    // for, which its whole pixels only approximate (1200 dpi of 40 mm is
+    // 1890 px, 1200.15 dpi). Otherwise worked out from the side and sizeMm.
+    double recordedDpi = 0;
 };
+
+// The resolution a picture's file records.
+double recordedDpiOf(const SealPicture& picture);
 
 // Dots per inch of a picture whose side pixels span sizeMm.
 inline double picturesDpi(int side, double sizeMm) { return side * 25.4 / sizeMm; }

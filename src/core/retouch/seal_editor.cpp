@@ -13,6 +13,27 @@ namespace {
 int resolutionOf(const model::TSealDesign& design) {
     return std::clamp<int>(design.retouch.resolution, kMinResolution, kMaxResolution);
 }
+
+// The parts of a design that decide the seal's pixels: the seal page's own
+// numbers and colour, the sheet, the panels' view and the renderer's working
+// values are put aside.
+model::TSealDesign sealPart(model::TSealDesign d) {
+    d.retouch = {};
+    d.sheet = {};
+    d.inkColor = 0;
+    d.retouchMode = 0;
+    d.currentRingLine = 1;
+    d.currentCenterPicture = 1;
+    d.activeRingEditor = 1;
+    d.lowerTextActive = 0;
+    d.fontControlsUpdating = 0;
+    d.renderFull = 0;
+    d.renderLineIndex = 0;
+    d.pathLength = 0;
+    d.lastIncrement = 0;
+    d.innerRadius = 0;
+    return d;
+}
 }  // namespace
 
 SealEditor::SealEditor(model::TSealDesign& design, Random& random)
@@ -34,6 +55,7 @@ bool SealEditor::create(render::Renderer& renderer) {
     sealCreated_ = true;
     createdFrom_ = design_;
     createdPrint_ = fingerprint();
+    ++version_;
     showim();
     return true;
 }
@@ -44,8 +66,13 @@ void SealEditor::adopt(raster::Bitmap picture) {
     bitmap_ = std::move(picture);
     sealCreated_ = true;
     createdFrom_.reset();
+    ++version_;
     if (view_) view_->resetForSide(bitmap_.width());
     showim();
+}
+
+bool SealEditor::stale() const {
+    return sealCreated_ && createdFrom_ && !(sealPart(*createdFrom_) == sealPart(design_));
 }
 
 bool SealEditor::plainRender() const {
@@ -67,11 +94,13 @@ uint64_t SealEditor::fingerprint() const {
 }
 
 void SealEditor::saveundo() {
+    ++version_;  // every command that changes the bitmap stores its step first
     if (undo_) undo_->push(bitmap_);
 }
 
 bool SealEditor::undo() {
     if (!undo_ || !undo_->undo(bitmap_)) return false;
+    ++version_;
     showim();
     return true;
 }
@@ -113,6 +142,7 @@ void SealEditor::mirror() {
 void SealEditor::correction(int x, int y, bool full, bool blur) {
     if (!checkm()) return;
     if (full && !autoRunning_) saveundo();
+    ++version_;
     retoucher_.setTolerance(std::clamp<int>(design_.retouch.tolerance, 1, 20));
     if (full) {
         retoucher_.correctionRun(bitmap_, {x, y}, blur, lineCount(), progress_);

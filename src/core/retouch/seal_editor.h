@@ -97,6 +97,18 @@ public:
     // afresh at another size instead of being scaled from its pixels.
     bool plainRender() const;
 
+    // Work on the seal bitmap that a close, a new design or an open would
+    // lose: a seal created, retouched or taken in and not saved since.
+    bool unsavedSeal() const { return sealCreated_ && version_ != savedVersion_; }
+    // The seal bitmap was written to a file as it is now.
+    void sealSaved() { savedVersion_ = version_; }
+    // The design no longer draws the seal the bitmap was created from (an
+    // edit, a new design, an open). What only the seal page and the panels'
+    // view change (the page's numbers, the ink colour, the sheet, which line
+    // the panels show) does not count. A seal taken in from a file has no
+    // design to differ from.
+    bool stale() const;
+
     // The entry checks of every command: is there a seal (the user is told
     // when not), and store an undo step.
     bool checkm() const { return retouch::checkm(sealCreated_, show_); }
@@ -145,6 +157,7 @@ private:
     bool sealCreated_ = false;
     std::optional<model::TSealDesign> createdFrom_;  // the design of the last creation
     uint64_t createdPrint_ = 0;                      // the bitmap's fingerprint right after it
+    uint64_t version_ = 0, savedVersion_ = 0;        // changes of the bitmap, and the one last saved
     bool autoRunning_ = false;
     StrokeList stroke_;
     SealView* view_ = nullptr;
