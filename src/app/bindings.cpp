@@ -90,7 +90,14 @@ QLineEdit* Bindings::edit(form::TextId id, QLineEdit* w) {
     connect(w, &QLineEdit::editingFinished, this, [this, id, w, typing] {
         if (!typing->active) return;
         typing->active = false;
-        run([&] { state_.form.leaveField(id, ustr(w->text())); });
+        run([&] {
+            try {
+                state_.form.leaveField(id, ustr(w->text()));
+            } catch (const ConversionError& e) {
+                const std::string kept = form::Form::inNotation(id, state_.doc.controls.text(id), state_.locale);
+                throw Error(form::Form::notANumberMessage(id, ustr(w->text()), kept, e.what()));
+            }
+        });
         if (!w->hasFocus()) w->setCursorPosition(0);
     });
     syncers_.push_back([this, id, w, typing] {

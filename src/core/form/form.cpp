@@ -306,6 +306,15 @@ std::string Form::inNotation(TextId id, std::string_view text, const NumberLocal
     return n ? renotate(text, to, n->decimal, n->thousands) : std::string(text);
 }
 
+std::string Form::notANumberMessage(TextId id, const std::string& typed, const std::string& kept,
+                                    const std::string& conversionError) {
+    const Notation* n = shownNotationOf(id);
+    const char* what = n && !n->decimal ? "не целое число" : "не число";
+    std::string text = "«" + typed + "» — " + what + ". В поле «" + caption(id) + "» ";
+    text += kept.empty() ? "ничего не изменилось" : "оставлено " + kept;
+    return text + " (" + conversionError + ")";
+}
+
 TextState Form::typeInField(TextId id, const std::string& text) {
     const Notation* n = notationOf(id);
     if (!n) {

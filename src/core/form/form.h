@@ -171,6 +171,11 @@ public:
     // are not numbers stay as they are. The window shows the design in the
     // desktop's notation; files and the form keep the file notation.
     static std::string inNotation(TextId id, std::string_view text, const NumberLocale& to);
+    // The message for a text left in a field that is not a number of its
+    // notation: what was typed, which field, what it shows again (`kept`, in
+    // the desktop's notation), and the conversion error in brackets.
+    static std::string notANumberMessage(TextId id, const std::string& typed, const std::string& kept,
+                                         const std::string& conversionError);
 
     // What a field shows for the design, without handlers (start-up, refills).
     static void showField(ControlState& c, const Field& f, const model::TSealDesign& d, const NumberLocale& locale);
