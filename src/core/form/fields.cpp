@@ -328,6 +328,12 @@ TextState Notation::classify(std::string_view text, const NumberLocale& locale) 
     return parse(text, locale, v) ? TextState::Valid : TextState::Invalid;
 }
 
+double Field::corrected(double v) const {
+    if (hook == Hook::NegativeIsOne) return v < 0 ? 1 : v;
+    if (hook == Hook::PositiveOrTenth) return v > 0 ? v : 0.1;
+    return std::clamp(v, notation.lo, notation.hi);
+}
+
 int Field::count() const {
     if (scope == Scope::RingLine) return model::kRingLineCount;
     if (scope == Scope::CenterPicture) return model::kCenterPictureCount;

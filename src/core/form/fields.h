@@ -122,6 +122,10 @@ struct Field {
     std::optional<NumberId> position{};  // an up-down that shows the stored value
 
     bool editable() const { return hook != Hook::ReadOnly && hook != Hook::NotStored; }
+    // What the field's handler stores for a typed value: a negative count is
+    // one picture, a scale that is not positive a tenth, others are clamped
+    // to the notation's range.
+    double corrected(double v) const;
     bool typed() const { return control.type == Control::Text && (hook == Hook::None || hook == Hook::NegativeIsOne ||
                                                                   hook == Hook::PositiveOrTenth); }
     bool indexed() const { return scope == Scope::RingLine || scope == Scope::CenterPicture; }

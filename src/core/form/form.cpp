@@ -253,9 +253,7 @@ void Form::runFieldHandler(const Field& f) {
         }
         case Control::None: return;
     }
-    if (f.hook == Hook::NegativeIsOne) v = v < 0 ? 1 : v;
-    else if (f.hook == Hook::PositiveOrTenth) v = v > 0 ? v : 0.1;
-    else v = std::clamp(v, f.notation.lo, f.notation.hi);
+    v = f.corrected(v);
     storeNumber(ref, v);
     if (f.echo && typing_ != f.control.text()) setText(f.control.text(), f.notation.format(v, locale_));
     if (f.position) controls_.number(*f.position) = static_cast<int32_t>(v);

@@ -179,6 +179,9 @@ public:
 
     // What a field shows for the design, without handlers (start-up, refills).
     static void showField(ControlState& c, const Field& f, const model::TSealDesign& d, const NumberLocale& locale);
+    // The value a field shows for the design (a ring-line or picture field:
+    // of the line or picture the panels show).
+    static double shownValue(const Field& f, const model::TSealDesign& d) { return fieldValue(f, d, indexOf(f, d)); }
     // The range a field that is not typed takes, in words.
     static std::string rangeText(const Field& f);
 

@@ -357,13 +357,18 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     if (d.outline.outlineKind == model::kOutlinePolygon)
         staged.controls.number(form::NumberId::spinedit2) = d.outline.polygonCornerCount;
     // 11. Done. A field whose text did not read shows the value the design
-    // records gave it, so that it can be edited and saved again; each
-    // problem says what its field shows now.
+    // records gave it, so that it can be edited and saved again, unless its
+    // handler would not keep that value (a damaged record): the text then
+    // stays, so the file reads back the same. Each problem says what its
+    // field shows now.
     f.loadingParameters = false;
     for (ReadProblem& p : report.problems) {
         if (!p.control) continue;
         const form::Field* field = form::fieldOf(*p.control);
-        if (field && field->typed()) form::Form::showField(staged.controls, *field, d, locale);
+        if (field && field->typed()) {
+            const double v = form::Form::shownValue(*field, d);
+            if (field->corrected(v) == v) form::Form::showField(staged.controls, *field, d, locale);
+        }
         p.used = staged.controls.text(*p.control);
     }
     document = std::move(staged);

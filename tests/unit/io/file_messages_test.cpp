@@ -1,0 +1,60 @@
+// What the window says when a design or a picture cannot be opened or saved:
+// the file or the folder that is the obstacle, what to do, the system's text
+// in brackets.
+#include "core/io/file_messages.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace orvex::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("orvex-messages-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "seal.rvx") << "x";
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+    std::string at(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST_F(FileMessages, SayWhichFileOrFolderAndWhatToDo) {
+    struct Case { std::string message, expected; };
+    const Case cases[] = {
+        {openFailureMessage(at("none.rvx"), "File not found"),
+         "Файл «none.rvx» не найден в папке «" + dir_.string() + "»: выберите другой (File not found)"},
+        {openFailureMessage(at("gone/x.rvx"), "File not found"),
+         "Папка «" + at("gone") + "» не найдена: выберите файл в другой папке (File not found)"},
+        {openFailureMessage(at("seal.rvx"), "Read beyond end of file"),
+         "Файл «seal.rvx» не открыт: Read beyond end of file"},
+        {saveFailureMessage(at("gone/x.rvx"), "File not found"),
+         "Папка «" + at("gone") + "» не найдена: выберите другую (File not found)"},
+        {saveFailureMessage(at("seal.rvx"), "Disk full"),
+         "Не хватает места на диске для «seal.rvx»: освободите место или выберите другую папку (Disk full)"},
+        {saveFailureMessage("seal.rvx", "Bad thing"), "Файл «seal.rvx» не сохранён в папке «.» (Bad thing)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.message, c.expected);
+}
+
+// A folder that takes no new files is named as the obstacle, not the file.
+TEST_F(FileMessages, WriteProtectedFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(saveFailureMessage(at("seal.rvx"), "File access denied"),
+              "Папка «" + dir_.string() + "» защищена от записи: выберите другую (File access denied)");
+}
+
+}  // namespace
+}  // namespace orvex::io
