@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -262,19 +261,12 @@ bool MainWindow::confirmStaleSeal() {
     if (askStale_) {
         answer = askStale_();
     } else {
-        QMessageBox box(QMessageBox::Question, kTitle,
-                        "Рисунок печати создан до последних изменений параметров и не показывает их.\n"
-                        "Создать рисунок заново? Состаренный вручную рисунок можно оставить как есть.",
-                        QMessageBox::NoButton, this);
-        QPushButton* recreate = box.addButton("&Создать заново", QMessageBox::AcceptRole);
-        QPushButton* keep = box.addButton("&Оставить как есть", QMessageBox::ActionRole);
-        QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
-        box.setDefaultButton(recreate);
-        box.setEscapeButton(cancel);
-        box.exec();
-        answer = box.clickedButton() == recreate ? StaleAnswer::Recreate
-                 : box.clickedButton() == keep   ? StaleAnswer::Keep
-                                                 : StaleAnswer::Cancel;
+        const StaleAnswer answers[] = {StaleAnswer::Recreate, StaleAnswer::Keep, StaleAnswer::Cancel};
+        answer = answers[askTwoWaysOrCancel(
+            this, kTitle,
+            "Рисунок печати создан до последних изменений параметров и не показывает их.\n"
+            "Создать рисунок заново? Состаренный вручную рисунок можно оставить как есть.",
+            "&Создать заново", "&Оставить как есть")];
     }
     if (answer == StaleAnswer::Cancel) return false;
     if (answer == StaleAnswer::Recreate) {

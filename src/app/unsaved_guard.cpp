@@ -45,17 +45,21 @@ bool UnsavedGuard::differs(const io::Document& document) const {
     }
 }
 
-SaveAnswer askSaveChanges(QWidget* parent, const QString& title, const QString& question) {
+int askTwoWaysOrCancel(QWidget* parent, const QString& title, const QString& question, const QString& first,
+                       const QString& second) {
     QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton("&Да", QMessageBox::YesRole);
-    QPushButton* no = box.addButton("&Нет", QMessageBox::NoRole);
+    QPushButton* one = box.addButton(first, QMessageBox::YesRole);
+    QPushButton* two = box.addButton(second, QMessageBox::NoRole);
     QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(one);
     box.setEscapeButton(cancel);
     box.exec();
-    if (box.clickedButton() == yes) return SaveAnswer::Yes;
-    if (box.clickedButton() == no) return SaveAnswer::No;
-    return SaveAnswer::Cancel;
+    return box.clickedButton() == one ? 0 : box.clickedButton() == two ? 1 : 2;
+}
+
+SaveAnswer askSaveChanges(QWidget* parent, const QString& title, const QString& question) {
+    const SaveAnswer answers[] = {SaveAnswer::Yes, SaveAnswer::No, SaveAnswer::Cancel};
+    return answers[askTwoWaysOrCancel(parent, title, question, "&Да", "&Нет")];
 }
 
 }  // namespace orvex::app

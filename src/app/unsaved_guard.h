@@ -43,6 +43,11 @@ private:
 // The answers to "Сохранить изменения?".
 enum class SaveAnswer { Yes, No, Cancel };
 
+// A question with two answers and "Отмена" (Escape, the close box): 0 for the
+// first answer (the default), 1 for the second, 2 for "Отмена".
+int askTwoWaysOrCancel(QWidget* parent, const QString& title, const QString& question, const QString& first,
+                       const QString& second);
+
 // Asks "Сохранить изменения?" (or another question) with "Да", "Нет" and
 // "Отмена"; Escape and the close box answer "Отмена".
 SaveAnswer askSaveChanges(QWidget* parent, const QString& title, const QString& question = "Сохранить изменения?");

@@ -310,13 +310,40 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
             f.editorSelectionChanged(editors[i]);
         });
     }
-    // 6. Control texts, as if typed.
+    // 6. Control texts, as if typed. Numbers stored by a machine with another
+    // notation ("0,2") read as the same numbers and are kept in this one. A
+    // field's text that is no number at all is reported, and the field is
+    // given the value the design records hold for it, as if the file had
+    // stored that: the window then shows a number the user can edit, and a
+    // file written from it reads back the same.
+    const model::TSealDesign recorded = [&] {
+        model::TSealDesign r = d;
+        ByteReader in(s.modelBytes, kModelSectionsBytes);
+        Reader reader{in};
+        modelSections(reader, r);
+        return r;
+    }();
     for (int i = 0; i < kTextItems; ++i) {
-        // Numbers stored by a machine with another notation ("0,2") read as
-        // the same numbers and are kept in this one.
         const auto id = static_cast<form::TextId>(i);
-        collect([&] { f.setText(id, form::Form::inNotation(id, s.controlTexts[static_cast<size_t>(i)], locale)); },
-                id);
+        const std::string& stored = s.controlTexts[static_cast<size_t>(i)];
+        std::string text = form::Form::inNotation(id, stored, locale);
+        if (const form::Field* field = form::fieldOf(id); field && field->typed() && !(field->skipEmpty && text.empty())) {
+            const form::Notation& n = field->notation;
+            double v;
+            const std::string shown = n.format(form::Form::shownValue(*field, recorded), locale);
+            if (!n.parse(text, locale, v) && n.parse(shown, locale, v)) {
+                std::string why;
+                try {
+                    if (n.decimal) parseDecimal(text, locale);
+                    parseWhole(text, locale, n.thousands);
+                } catch (const ConversionError& e) {
+                    why = e.what();
+                }
+                report.problems.push_back({id, stored, why, {}});
+                text = shown;
+            }
+        }
+        collect([&] { f.setText(id, text); }, id);
     }
     // 7. Check boxes click when their state changes; buttons only show down.
     for (int i = 0; i < kFlagItems; ++i) {
@@ -356,21 +383,10 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     staged.controls.number(form::NumberId::SpinEdit1) = d.outline.formSizeMm;
     if (d.outline.outlineKind == model::kOutlinePolygon)
         staged.controls.number(form::NumberId::spinedit2) = d.outline.polygonCornerCount;
-    // 11. Done. A field whose text did not read shows the value the design
-    // records gave it, so that it can be edited and saved again, unless its
-    // handler would not keep that value (a damaged record): the text then
-    // stays, so the file reads back the same. Each problem says what its
-    // field shows now.
+    // 11. Done. Each problem says what its field shows now.
     f.loadingParameters = false;
-    for (ReadProblem& p : report.problems) {
-        if (!p.control) continue;
-        const form::Field* field = form::fieldOf(*p.control);
-        if (field && field->typed()) {
-            const double v = form::Form::shownValue(*field, d);
-            if (field->corrected(v) == v) form::Form::showField(staged.controls, *field, d, locale);
-        }
-        p.used = staged.controls.text(*p.control);
-    }
+    for (ReadProblem& p : report.problems)
+        if (p.control) p.used = staged.controls.text(*p.control);
     document = std::move(staged);
     return report;
 }
