@@ -27,8 +27,12 @@ function(orvex_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   orvex_warnings(${T_NAME})
-  target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
-  target_link_libraries(${T_NAME} PRIVATE orvex_core GTest::gtest ${T_LIBS})
+  if(NOT TARGET orvex_test_main)
+    add_library(orvex_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_link_libraries(orvex_test_main PUBLIC GTest::gtest)
+    orvex_warnings(orvex_test_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE orvex_core orvex_test_main ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     ORVEX_TESTDATA_DIR="${ORVEX_TESTDATA_DIR}"
     ORVEX_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/data"

@@ -137,9 +137,10 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     captionTimer_.setInterval(0);
     connect(&captionTimer_, &QTimer::timeout, this, &MainWindow::updateCaption);
     new DesignDrop(this, [this](const QString& name) { openDesign(name); });
-    auto undoOnlyOnSealPage = [this] { undoAction_->setEnabled(tabs_->currentIndex() == tabs_->count() - 1); };
-    connect(tabs_, &QTabWidget::currentChanged, this, undoOnlyOnSealPage);
-    undoOnlyOnSealPage();
+    historyTimer_.setSingleShot(true);
+    historyTimer_.setInterval(0);
+    connect(&historyTimer_, &QTimer::timeout, this, &MainWindow::commitHistory);
+    connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::updateEditActions);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(kClientWidth, kClientHeight + menuHeight);
@@ -150,6 +151,9 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     move(screen.width() / 2 - width() / 2, screen.height() / 2 - height() / 2);
     writeTemplate();
     matchesFile(QString());
+    historyTimer_.stop();
+    history_.clear();  // the start-up design is where undo stops
+    updateEditActions();
 }
 
 MainWindow::~MainWindow() = default;
@@ -158,7 +162,8 @@ namespace {
 
 // The keys of the commands, shown in the menu and after the tool bar's hints.
 const QKeySequence kNewKey(Qt::CTRL | Qt::Key_N), kOpenKey(Qt::CTRL | Qt::Key_O), kSaveKey(Qt::CTRL | Qt::Key_S),
-    kPictureKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kPrintKey(Qt::CTRL | Qt::Key_P), kUndoKey(Qt::CTRL | Qt::Key_Z),
+    kSaveAsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kPictureKey(Qt::CTRL | Qt::Key_E), kPrintKey(Qt::CTRL | Qt::Key_P),
+    kUndoKey(Qt::CTRL | Qt::Key_Z), kRedoKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), kRedoKey2(Qt::CTRL | Qt::Key_Y),
     kAboutKey(Qt::Key_F1), kQuitKey(Qt::CTRL | Qt::Key_Q);
 
 QString withKey(const char* hint, const QKeySequence& key) {
@@ -181,7 +186,8 @@ void MainWindow::buildMenu() {
     add(file, "N5", "&Создать новую печать", kNewKey, [this] {
         if (confirmDiscard()) newDesign();
     });
-    add(file, "N1", "Сохранить &параметры", kSaveKey, [this] { askSaveParameters(); });
+    add(file, "N1", "Сохранить &параметры", kSaveKey, [this] { save(); });
+    add(file, "SaveAs", "Сохранить параметры &как…", kSaveAsKey, [this] { askSaveParameters(); });
     add(file, "N3", "&Открыть параметры", kOpenKey, [this] { askOpenParameters(); });
     QMenu* recent = file->addMenu("Последние &файлы");
     recent->setObjectName("RecentFiles");
@@ -191,10 +197,16 @@ void MainWindow::buildMenu() {
     add(file, "N2", "Сохранить &рисунок печати", kPictureKey, [this] { askSaveSealPicture(); });
     file->addSeparator();
     add(file, "N6", "&Выход", kQuitKey, [this] { close(); });
+    // Undo and redo: of the design's edits, or on the creation page of the
+    // seal bitmap's steps, as its Undo button does.
+    QMenu* edit = menuBar()->addMenu("&Правка");
+    edit->setObjectName("EditMenu");
+    undoAction_ = add(edit, "EditUndo", "&Отменить", kUndoKey, [this] { undo(); });
+    redoAction_ = add(edit, "EditRedo", "&Повторить", kRedoKey, [this] { redo(); });
+    redoAction_->setShortcuts({kRedoKey, kRedoKey2});
     add(menuBar(), "N4", "&О программе", kAboutKey, [this] { about_->show(); });
-    // Commands of the tool bar and the creation page, with keys but no menu item.
+    // Commands of the tool bar, with keys but no menu item.
     add(this, "PrintKey", "Распечатать", kPrintKey, [this] { printSeal(); });
-    undoAction_ = add(this, "UndoKey", "Undo", kUndoKey, [this] { undoOnSealPage(); });
 }
 
 void MainWindow::buildToolBar(QWidget* bar) {
@@ -216,7 +228,7 @@ void MainWindow::buildToolBar(QWidget* bar) {
                 if (confirmDiscard()) newDesign();
             });
     connect(button("SpeedButton36", withKey("Сохранить параметры печати", kSaveKey), QStyle::SP_DialogSaveButton),
-            &QToolButton::clicked, this, [this] { askSaveParameters(); });
+            &QToolButton::clicked, this, [this] { save(); });
     connect(button("SpeedButton39", withKey("Открыть параметры печати", kOpenKey), QStyle::SP_DialogOpenButton),
             &QToolButton::clicked, this, [this] { askOpenParameters(); });
     connect(button("SpeedButton37", withKey("Сохранить рисунок печати", kPictureKey), QStyle::SP_DriveFDIcon),
@@ -231,9 +243,16 @@ void MainWindow::buildToolBar(QWidget* bar) {
 
 void MainWindow::askOpenParameters() {
     if (!confirmDiscard()) return;
-    const QString name = QFileDialog::getOpenFileName(this, QString(), QFileInfo(currentFile_).path(), kParameterFilter);
-    if (!name.isEmpty()) openParameters(name);
+    // A name typed without ".rvx" finds the design, as a save adds it.
+    QFileDialog dialog(this, QString(), QFileInfo(currentFile_).path(), kParameterFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("rvx");
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        openParameters(dialog.selectedFiles().first());
 }
+
+bool MainWindow::save() { return currentFile_.isEmpty() ? askSaveParameters() : saveParameters(currentFile_); }
 
 bool MainWindow::askSaveParameters() {
     const QString name = QFileDialog::getSaveFileName(this, QString(), currentFile_, kParameterFilter);
@@ -278,11 +297,104 @@ bool MainWindow::confirmStaleSeal() {
     return true;
 }
 
-// Ctrl+Z takes back the last retouch while the creation page is shown, as
-// its Undo button does; the button is there only while there is one.
-void MainWindow::undoOnSealPage() {
-    auto* undo = tabs_->currentWidget()->findChild<QToolButton*>("SpeedButton32");
-    if (undo && !undo->isHidden() && undo->isEnabled()) undo->click();
+bool MainWindow::onSealPage() const { return tabs_->currentIndex() == tabs_->count() - 1; }
+
+void MainWindow::commitHistory() {
+    historyTimer_.stop();
+    if (history_.changed()) {
+        const QString name = pendingName_.isEmpty() ? nameOfChange(history_.committed(), state_->doc) : pendingName_;
+        history_.commit(name, pendingWhole_);
+    } else {
+        history_.commit(QString());
+    }
+    pendingName_.clear();
+    pendingWhole_ = false;
+    updateEditActions();
+}
+
+void MainWindow::undo() {
+    commitHistory();
+    if (onSealPage()) {
+        // The seal bitmap's steps, as the page's Undo button takes them.
+        auto* button = tabs_->currentWidget()->findChild<QToolButton*>("SpeedButton32");
+        if (button && !button->isHidden() && button->isEnabled()) button->click();
+    } else if (history_.undo()) {
+        afterHistoryMove();
+    }
+    updateEditActions();
+}
+
+void MainWindow::redo() {
+    commitHistory();
+    if (onSealPage()) {
+        AppState& s = *state_;
+        bindings_->run([&] { s.seal.redo(); });
+    } else if (history_.redo()) {
+        afterHistoryMove();
+    }
+    updateEditActions();
+}
+
+void MainWindow::afterHistoryMove() {
+    syncPages();
+    showr();
+    historyTimer_.stop();  // the document is the step's: nothing to commit
+    updateCaption();
+}
+
+void MainWindow::updateEditActions() {
+    if (!undoAction_) return;
+    const AppState& s = *state_;
+    const bool seal = onSealPage();
+    const bool canUndo = seal ? s.seal.canUndo() : history_.canUndo();
+    const bool canRedo = seal ? s.seal.canRedo() : history_.canRedo();
+    const QString what = seal ? QString("рисунок печати") : QString();
+    undoAction_->setEnabled(canUndo);
+    redoAction_->setEnabled(canRedo);
+    auto named = [](const char* verb, const QString& step) { return step.isEmpty() ? QString(verb) : verb + (": " + step); };
+    undoAction_->setText(named("&Отменить", canUndo ? (seal ? what : history_.undoName()) : QString()));
+    redoAction_->setText(named("&Повторить", canRedo ? (seal ? what : history_.redoName()) : QString()));
+}
+
+QString MainWindow::nameOfChange(const io::Document& before, const io::Document& after) const {
+    auto& a = const_cast<model::TSealDesign&>(before.design);
+    auto& b = const_cast<model::TSealDesign&>(after.design);
+    for (const form::Field& f : form::fields()) {
+        if (!f.editable() || f.hook == form::Hook::CurrentRingLine || f.hook == form::Hook::CurrentPicture ||
+            f.hook == form::Hook::ActiveEditor)
+            continue;
+        bool differs = false;
+        for (int k = f.indexed() ? 1 : 0; k <= (f.indexed() ? f.count() : 0) && !differs; ++k) {
+            const form::FieldRef ra = f.at(a, k), rb = f.at(b, k);
+            if (auto p = std::get_if<text::StyledText*>(&ra)) differs = !(**p == *std::get<text::StyledText*>(rb));
+            else if (auto q = std::get_if<raster::Bitmap*>(&ra)) differs = !(**q == *std::get<raster::Bitmap*>(rb));
+            else if (auto o = std::get_if<model::TOutline*>(&ra)) differs = !(**o == *std::get<model::TOutline*>(rb));
+            else differs = form::numberIn(ra) != form::numberIn(rb);
+        }
+        if (!differs) continue;
+        switch (f.hook) {
+            case form::Hook::UpperText: return "Верхние строки";
+            case form::Hook::LowerText: return "Нижние строки";
+            case form::Hook::CenterText: return "Строки в центре печати";
+            case form::Hook::Picture: return "Рисунок";
+            case form::Hook::OutlineField:
+            case form::Hook::OutlineKind: return "Форма";
+            default: break;
+        }
+        if (f.control.type == form::Control::Text) return QString::fromUtf8(form::caption(f.control.text()));
+        const char* control = f.control.type == form::Control::Flag ? form::name(f.control.flag())
+                                                                     : form::name(f.control.number());
+        if (auto* w = findChild<QWidget*>(control)) {
+            QString text;
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+            if (text.isEmpty()) text = w->accessibleName();
+            if (text.isEmpty()) text = w->toolTip();
+            text.remove('&');
+            if (!text.isEmpty()) return text;
+        }
+        return QString::fromUtf8(f.key);
+    }
+    return "Изменение параметров";
 }
 
 void MainWindow::timer1Timer() {
@@ -300,12 +412,15 @@ void MainWindow::showr() {
     timer2_.stop();
     unsaved_.edited();
     captionTimer_.start();
+    historyTimer_.start();  // one step for the handlers of this turn of the event loop
 }
 
 bool MainWindow::isModified() const { return unsaved_.differs(state_->doc); }
 
 void MainWindow::updateCaption() {
-    setWindowTitle(isModified() || hasUnsavedSeal() ? QString("*") + kTitle : QString(kTitle));
+    // "имя.rvx — Orvex 0.82": the file a save in place would write.
+    QString title = currentFile_.isEmpty() ? QString(kTitle) : QFileInfo(currentFile_).fileName() + " — " + kTitle;
+    setWindowTitle(isModified() || hasUnsavedSeal() ? "*" + title : title);
 }
 
 void MainWindow::matchesFile(const QString& fileName) {
@@ -322,7 +437,7 @@ bool MainWindow::confirmDiscard() {
             case SaveAnswer::No: break;
             case SaveAnswer::Cancel: return false;
             case SaveAnswer::Yes:
-                if (!(currentFile_.isEmpty() ? askSaveParameters() : saveParameters(currentFile_))) return false;
+                if (!save()) return false;
                 break;
         }
     }
@@ -348,6 +463,7 @@ void MainWindow::syncPages() {
     bindings_->sync();
     for (Page* p : pages_) p->refresh();
     captionTimer_.start();  // a seal command changes no design but may be work to keep
+    updateEditActions();
 }
 
 void MainWindow::message(const QString& text) {
@@ -387,6 +503,9 @@ void MainWindow::writeTemplate() {
 
 void MainWindow::newDesign() {
     AppState& s = *state_;
+    commitHistory();
+    pendingName_ = "Новая печать";
+    pendingWhole_ = true;
     try {
         if (s.temp) {
             io::loadParameters(s.temp->newDesignTemplate(), s.doc, s.form.locale());
@@ -398,6 +517,7 @@ void MainWindow::newDesign() {
     }
     syncPages();
     showr();
+    commitHistory();
     matchesFile(QString());
 }
 
@@ -407,8 +527,11 @@ bool MainWindow::openFile(const std::string& name) {
     AppState& s = *state_;
     bool opened = false;
     try {
+        commitHistory();
         const io::ReadReport report = io::loadParameters(name, s.doc, s.form.locale());
         opened = true;
+        pendingName_ = "Открытие «" + qstr(fileLabel(name)) + "»";
+        pendingWhole_ = true;
         // One box for the whole file, over the window that shows it.
         syncPages();
         if (!report.problems.empty()) s.showMessage(io::describeProblems(report, fileLabel(name), s.locale));
@@ -417,6 +540,7 @@ bool MainWindow::openFile(const std::string& name) {
     }
     syncPages();
     showr();
+    commitHistory();
     if (opened) matchesFile(qstr(name));
     return opened;
 }

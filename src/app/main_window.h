@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "app/bindings.h"
+#include "app/design_history.h"
 #include "app/recent_files.h"
 #include "app/save_picture_dialog.h"
 #include "app/unsaved_guard.h"
@@ -76,10 +77,19 @@ public:
     // A file opened by the user under its exact name (recent files, a drop,
     // the command line), after the question.
     void openDesign(const QString& fileName);
+    // "Сохранить параметры" (Ctrl+S): in place when the design has a file,
+    // else under a name asked for; "Сохранить параметры как…" always asks.
+    bool save();
+    bool askSaveParameters();
     // The program's arguments without the program name: the first opens.
     void openArguments(const QStringList& arguments);
     RecentFiles& recentFiles() { return recent_; }
     void printSeal();
+    // "Отменить" / "Повторить" (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y): the design's
+    // edits, or the seal bitmap's steps while the creation page is shown.
+    void undo();
+    void redo();
+    DesignHistory& history() { return history_; }
     void togglePreview(bool down);
     // Messages: the program's own in a plain box, errors with a stop icon.
     void message(const QString& text);
@@ -96,8 +106,12 @@ private:
     void writeTemplate();
     bool openFile(const std::string& name);
     void askOpenParameters();
-    bool askSaveParameters();
-    void undoOnSealPage();
+    bool onSealPage() const;
+    void commitHistory();
+    void afterHistoryMove();
+    void updateEditActions();
+    // What a step changed, in the words of the window ("Толщина обвода").
+    QString nameOfChange(const io::Document& before, const io::Document& after) const;
     // The document now matches a file (or the fresh design when empty).
     void matchesFile(const QString& fileName);
     void updateCaption();
@@ -120,6 +134,11 @@ private:
     std::function<SaveAnswer()> askSave_, askSealSave_;
     std::function<StaleAnswer()> askStale_;
     QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    DesignHistory history_{state_->doc};
+    QTimer historyTimer_;  // commits the step of a burst of handlers
+    QString pendingName_;  // the next step's name when the window knows it (open, new)
+    bool pendingWhole_ = false;
     QTimer captionTimer_;  // one comparison for a whole burst of edits
 };
 

@@ -25,6 +25,11 @@ std::vector<uint8_t> UnsavedGuard::bytesInView(io::Document d, const View& view)
     return io::writeParameters(d.design, d.controls);
 }
 
+std::vector<uint8_t> UnsavedGuard::bytesSeenAs(const io::Document& document, const io::Document& viewFrom) {
+    UnsavedGuard guard;
+    return guard.bytesInView(document, viewOf(viewFrom));
+}
+
 void UnsavedGuard::markSaved(const io::Document& document, const form::NumberLocale& locale) {
     edited_ = false;
     locale_ = locale;

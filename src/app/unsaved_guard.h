@@ -24,6 +24,10 @@ public:
     // A handler changed something (showr ran); until then nothing differs.
     void edited() { edited_ = true; }
     bool differs(const io::Document& document) const;
+    // The bytes `document` would be saved as, seen in the view of `viewFrom`
+    // (its ring line, picture, editor, preview and zoom buttons): two
+    // documents that differ only in what the panels show give the same bytes.
+    static std::vector<uint8_t> bytesSeenAs(const io::Document& document, const io::Document& viewFrom);
 
 private:
     // The view of the last file, which a comparison puts back first.

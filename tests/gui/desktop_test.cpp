@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(t.borderWidth(), 0.8);
         QCOMPARE(t.w.currentFile(), path);
         QVERIFY(!t.w.isModified());
-        QCOMPARE(t.w.windowTitle(), QString("Orvex 0.82"));
+        QCOMPARE(t.w.windowTitle(), QString("argv.RVX — Orvex 0.82"));  // the caption names the file
         QVERIFY(t.messages.empty());
         Window missing;
         missing.w.openArguments({dir.filePath("none.rvx")});
@@ -262,14 +262,15 @@ private slots:
     void keysInMenuAndHints() {
         Window t;
         const std::pair<const char*, const char*> keys[] = {{"N5", "Ctrl+N"}, {"N3", "Ctrl+O"},
-                                                            {"N1", "Ctrl+S"}, {"N2", "Ctrl+Shift+S"},
-                                                            {"N6", "Ctrl+Q"}, {"N4", "F1"},
-                                                            {"PrintKey", "Ctrl+P"}, {"UndoKey", "Ctrl+Z"}};
+                                                            {"N1", "Ctrl+S"}, {"SaveAs", "Ctrl+Shift+S"},
+                                                            {"N2", "Ctrl+E"}, {"N6", "Ctrl+Q"}, {"N4", "F1"},
+                                                            {"PrintKey", "Ctrl+P"}, {"EditUndo", "Ctrl+Z"},
+                                                            {"EditRedo", "Ctrl+Shift+Z"}};
         for (const auto& [name, key] : keys)
             QCOMPARE(t.w.findChild<QAction*>(name)->shortcut(), QKeySequence(key));
         QCOMPARE(t.w.findChild<QToolButton*>("SpeedButton41")->toolTip(), QString("Создать новую печать (Ctrl+N)"));
         QCOMPARE(t.w.findChild<QToolButton*>("SpeedButton37")->toolTip(),
-                 QString("Сохранить рисунок печати (Ctrl+Shift+S)"));
+                 QString("Сохранить рисунок печати (Ctrl+E)"));
         QCOMPARE(t.w.findChild<QToolButton*>("SpeedButton35")->toolTip(), QString("Предварительный просмотр"));
         // Each item of the File menu has its own mnemonic.
         QSet<QChar> mnemonics;
@@ -280,10 +281,9 @@ private slots:
             QVERIFY2(!mnemonics.contains(a->text().at(amp + 1).toLower()), qPrintable(a->text()));
             mnemonics.insert(a->text().at(amp + 1).toLower());
         }
-        // Ctrl+Z belongs to the creation page.
-        QVERIFY(!t.w.findChild<QAction*>("UndoKey")->isEnabled());
-        t.w.notebook()->setCurrentIndex(4);
-        QVERIFY(t.w.findChild<QAction*>("UndoKey")->isEnabled());
+        QCOMPARE(t.w.findChild<QAction*>("EditRedo")->shortcuts().value(1), QKeySequence("Ctrl+Y"));
+        // Nothing to undo in a fresh window.
+        QVERIFY(!t.w.findChild<QAction*>("EditUndo")->isEnabled());
     }
 
     // A key reaches its command: Ctrl+N on edited work asks first.

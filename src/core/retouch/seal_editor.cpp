@@ -105,6 +105,13 @@ bool SealEditor::undo() {
     return true;
 }
 
+bool SealEditor::redo() {
+    if (!undo_ || !undo_->redo(bitmap_)) return false;
+    ++version_;
+    showim();
+    return true;
+}
+
 void SealEditor::showim() {
     if (view_) view_->refresh(bitmap_);
 }

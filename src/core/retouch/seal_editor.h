@@ -116,6 +116,9 @@ public:
     // "Undo": the latest step back; false when there is none.
     bool undo();
     bool canUndo() const { return undo_ && undo_->canUndo(); }
+    // "Повторить": the latest undone step again; false when there is none.
+    bool redo();
+    bool canRedo() const { return undo_ && undo_->canRedo(); }
 
     // showim: refresh the view from the bitmap.
     void showim();

@@ -68,7 +68,7 @@ bool decodeRuns(const uint16_t* code, size_t codeSize, uint16_t* words, size_t c
 
 }  // namespace detail
 
-void UndoStore::push(const raster::Bitmap& bitmap) {
+UndoStore::Step UndoStore::encode(const raster::Bitmap& bitmap) {
     Step step;
     step.width = bitmap.width();
     step.height = bitmap.height();
@@ -87,18 +87,10 @@ void UndoStore::push(const raster::Bitmap& bitmap) {
     } else {
         step.plain = bitmap;
     }
-    bytes_ += step.bytes();
-    steps_.push_back(std::move(step));
-    while (steps_.size() > 1 && bytes_ > budget_) {
-        bytes_ -= steps_.front().bytes();
-        steps_.pop_front();
-    }
+    return step;
 }
 
-bool UndoStore::undo(raster::Bitmap& bitmap) {
-    if (steps_.empty()) return false;
-    Step& step = steps_.back();
-    const size_t stepBytes = step.bytes();
+void UndoStore::restore(Step& step, raster::Bitmap& bitmap) {
     if (step.format == raster::PixelFormat::Rgb555) {
         if (bitmap.format() != step.format || bitmap.width() != step.width || bitmap.height() != step.height)
             bitmap = raster::Bitmap(step.width, step.height, step.format);
@@ -108,13 +100,60 @@ bool UndoStore::undo(raster::Bitmap& bitmap) {
     } else {
         bitmap = std::move(step.plain);
     }
-    bytes_ -= stepBytes;
+}
+
+void UndoStore::keepWithinBudget() {
+    // Steps to redo go first, then the oldest steps to undo; the newest step
+    // to undo always stays.
+    while (!redo_.empty() && bytes_ > budget_) {
+        bytes_ -= redo_.front().bytes();
+        redo_.pop_front();
+    }
+    while (steps_.size() > 1 && bytes_ > budget_) {
+        bytes_ -= steps_.front().bytes();
+        steps_.pop_front();
+    }
+}
+
+void UndoStore::push(const raster::Bitmap& bitmap) {
+    // A new command: what was undone cannot be redone after it.
+    for (const Step& s : redo_) bytes_ -= s.bytes();
+    redo_.clear();
+    Step step = encode(bitmap);
+    bytes_ += step.bytes();
+    steps_.push_back(std::move(step));
+    keepWithinBudget();
+}
+
+bool UndoStore::undo(raster::Bitmap& bitmap) {
+    if (steps_.empty()) return false;
+    Step current = encode(bitmap);
+    Step& step = steps_.back();
+    bytes_ -= step.bytes();
+    restore(step, bitmap);
     steps_.pop_back();
+    bytes_ += current.bytes();
+    redo_.push_back(std::move(current));
+    keepWithinBudget();
+    return true;
+}
+
+bool UndoStore::redo(raster::Bitmap& bitmap) {
+    if (redo_.empty()) return false;
+    Step current = encode(bitmap);
+    Step& step = redo_.back();
+    bytes_ -= step.bytes();
+    restore(step, bitmap);
+    redo_.pop_back();
+    bytes_ += current.bytes();
+    steps_.push_back(std::move(current));
+    keepWithinBudget();
     return true;
 }
 
 void UndoStore::clear() {
     steps_.clear();
+    redo_.clear();
     bytes_ = 0;
     work_.reset();
     workSize_ = 0;

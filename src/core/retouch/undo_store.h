@@ -28,7 +28,12 @@ public:
     bool canUndo() const { return !steps_.empty(); }
     // Puts the latest step into bitmap (size and format included) and drops
     // it. Returns false, leaving bitmap alone, when there is none.
+    // The bitmap as it was before the undo is kept to be redone.
     bool undo(raster::Bitmap& bitmap);
+    // Takes back the latest undo (the bitmap as it is becomes undoable
+    // again); a new push forgets what could be redone.
+    bool redo(raster::Bitmap& bitmap);
+    bool canRedo() const { return !redo_.empty(); }
     // Creation and exit: every step goes.
     void clear();
 
@@ -48,9 +53,13 @@ private:
         }
     };
 
+    Step encode(const raster::Bitmap& bitmap);
+    static void restore(Step& step, raster::Bitmap& bitmap);
+    void keepWithinBudget();
+
     size_t budget_;
     size_t bytes_ = 0;
-    std::deque<Step> steps_;
+    std::deque<Step> steps_, redo_;
     // Worst-case sized coding buffer, kept between pushes so that a push does
     // not touch fresh pages for the whole picture every time.
     std::unique_ptr<uint16_t[]> work_;

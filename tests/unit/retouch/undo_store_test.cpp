@@ -81,6 +81,8 @@ TEST(UndoStore, RestoresEachLevelExactly) {
     EXPECT_FALSE(store.canUndo());
     EXPECT_FALSE(store.undo(current));
     EXPECT_TRUE(current == level(0));
+    EXPECT_TRUE(store.canRedo());  // what was undone is kept to be redone
+    store.clear();
     EXPECT_EQ(store.bytes(), 0u);
 }
 
@@ -136,6 +138,38 @@ TEST(UndoStore, SealsCompressWell) {
     UndoStore store;
     store.push(solidDisk(1000, 400));  // paper and solid ink: a few runs a row
     EXPECT_LT(store.bytes(), size_t(1000) * 1000 * 2 / 100);
+}
+
+// Undo keeps what it replaced so that redo brings it back, level after
+// level; a new step forgets what could be redone.
+TEST(UndoStore, RedoTakesBackEachUndo) {
+    auto state = [](int k) {
+        raster::Bitmap b(40, 30, raster::PixelFormat::Rgb555);
+        b.fill(TColor(0xFF) << (8 * (k - 1)));  // red, green, blue
+        b.row16(7)[9] = 0x1234;
+        return b;
+    };
+    UndoStore store;
+    raster::Bitmap bitmap = state(1);
+    store.push(bitmap);
+    bitmap = state(2);
+    store.push(bitmap);
+    bitmap = state(3);
+    EXPECT_FALSE(store.canRedo());
+    ASSERT_TRUE(store.undo(bitmap));
+    EXPECT_EQ(bitmap, state(2));
+    ASSERT_TRUE(store.undo(bitmap));
+    EXPECT_EQ(bitmap, state(1));
+    EXPECT_FALSE(store.undo(bitmap));
+    ASSERT_TRUE(store.redo(bitmap));
+    EXPECT_EQ(bitmap, state(2));
+    ASSERT_TRUE(store.redo(bitmap));
+    EXPECT_EQ(bitmap, state(3));
+    EXPECT_FALSE(store.redo(bitmap));
+    ASSERT_TRUE(store.undo(bitmap));
+    store.push(bitmap);  // a new command after the undo
+    EXPECT_FALSE(store.canRedo());
+    EXPECT_EQ(store.levels(), 2u);
 }
 
 }  // namespace
