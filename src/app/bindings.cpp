@@ -1,6 +1,7 @@
 #include "app/bindings.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -38,6 +39,16 @@ UpDownButtons::UpDownButtons(QWidget* parent) : QWidget(parent) {
         connect(b, &QToolButton::clicked, this, [this, up] { emit stepped(up); });
     }
     setFixedSize(15, 20);
+}
+
+void UpDownButtons::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const int times = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? 10 : 1;
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        for (int i = 0; i < times; ++i) emit stepped(key == Qt::Key_Up || key == Qt::Key_PageUp);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QValidator::State SpinEdit::validate(QString& text, int& pos) const {

@@ -30,6 +30,11 @@ public:
     explicit UpDownButtons(QWidget* parent = nullptr);
 signals:
     void stepped(bool up);
+
+protected:
+    // Up-downs without a field of their own (the line and picture switches,
+    // the star kind) take the focus and step with Up, Down, PageUp, PageDown.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A spin edit that takes any whole number typed and holds it at the nearest

@@ -24,6 +24,7 @@
 #include "app/about_window.h"
 #include "app/bitmap_image.h"
 #include "app/design_drop.h"
+#include "app/keyboard.h"
 #include "app/pages/page.h"
 #include "app/preview_window.h"
 #include "app/save_picture_dialog.h"
@@ -105,11 +106,12 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     s.seal.setProgressSink(progress_.get());
 
     const std::pair<const char*, Page* (*)(AppState&, Bindings&)> pages[] = {
-        {"Строки", makeRingTextPage},
-        {"Параметры строк", makeRingParamsPage},
-        {"Центр", makeCenterPage},
-        {"Форма", makeOutlinePage},
-        {"Создание и редактирование", makeSealPage},
+        // Alt and the marked letter opens a page.
+        {"&Строки", makeRingTextPage},
+        {"П&араметры строк", makeRingParamsPage},
+        {"&Центр", makeCenterPage},
+        {"&Форма", makeOutlinePage},
+        {"Создание и &редактирование", makeSealPage},
     };
     for (const auto& [caption, make] : pages) {
         Page* page = make(s, *bindings_);
@@ -117,6 +119,7 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
         tabs_->addTab(page, caption);
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { statusBar()->clearMessage(); });
+    makeKeyboardReachable(this, s, *bindings_);
 
     preview_ = new PreviewWindow(s, this);
     connect(preview_, &PreviewWindow::closed, this, [this] {

@@ -67,7 +67,7 @@ private slots:
 
     void controlsCaptionsAndStartValues() {
         Window t;
-        QCOMPARE(t.w.notebook()->tabText(2), QString("Центр"));
+        QCOMPARE(t.w.notebook()->tabText(2).remove('&'), QString("Центр"));
         for (const char* name : {"Edit15", "Edit16", "Fontsizec", "LabeledEdit9", "LabeledEdit10", "LabeledEdit11",
                                  "LabeledEdit12", "LabeledEdit13", "LabeledEdit14", "LabeledEdit15", "LabeledEdit16",
                                  "LabeledEdit17"})

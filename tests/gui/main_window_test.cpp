@@ -28,7 +28,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Orvex 0.82"));
         QCOMPARE(w.notebook()->count(), 5);
         const QStringList captions = {"Строки", "Параметры строк", "Центр", "Форма", "Создание и редактирование"};
-        for (int i = 0; i < 5; ++i) QCOMPARE(w.notebook()->tabText(i), captions[i]);
+        for (int i = 0; i < 5; ++i) QCOMPARE(w.notebook()->tabText(i).remove('&'), captions[i]);
         for (const char* name : {"N5", "N1", "N3", "N2", "N6", "N4"}) QVERIFY(w.findChild<QAction*>(name));
         for (const char* name : {"SpeedButton41", "SpeedButton36", "SpeedButton39", "SpeedButton37", "SpeedButton38",
                                  "SpeedButton35"})

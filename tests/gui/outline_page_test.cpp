@@ -84,7 +84,7 @@ private slots:
 
     void controlsAndCaptions() {
         Fixture f;
-        QCOMPARE(f.w.notebook()->tabText(kFormPage), QString("Форма"));
+        QCOMPARE(f.w.notebook()->tabText(kFormPage).remove('&'), QString("Форма"));
         QCOMPARE(f.get<QGroupBox>("outlineGroup")->title(), QString("Макет формы"));
         QCOMPARE(f.get<QGroupBox>("borderGroup")->title(), QString("Параметры рамки"));
         QCOMPARE(f.sform()->size(), QSize(150, 150));

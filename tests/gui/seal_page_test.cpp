@@ -83,7 +83,7 @@ private slots:
     void captionsAndStartState() {
         MainWindow w({'.', ","});
         open(w);
-        QCOMPARE(w.notebook()->tabText(kSealTab), QString("Создание и редактирование"));
+        QCOMPARE(w.notebook()->tabText(kSealTab).remove('&'), QString("Создание и редактирование"));
         const std::pair<const char*, const char*> buttons[] = {
             {"SpeedButton3", "Создать"},     {"SpeedButton17", "+"},         {"SpeedButton15", "C"},
             {"SpeedButton32", "Undo"},       {"SpeedButton33", "Выбрать"},   {"SpeedButton30", "Повернуть"},

@@ -113,8 +113,7 @@ RingParamsPage::RingParamsPage(AppState& state, Bindings& bindings) : Page(state
     star_->setFocusPolicy(Qt::NoFocus);
     star_->setAlignment(Qt::AlignCenter);
     y += row;
-    labelAt(line_, "Инверсия", c1, y);
-    checkBox(line_, 5, QString(), c1 + 2, y + kCaptionHeight + 2);
+    labelAt(line_, "Инверсия", c1, y)->setBuddy(checkBox(line_, 5, QString(), c1 + 2, y + kCaptionHeight + 2));
     labelAt(line_, "Расположение строки", c2, y);
     placement_ = placeAt(new QComboBox(line_), c2, y + kCaptionHeight, 104, 22);
     placement_->setObjectName(form::name(TextId::ComboBox1));
@@ -130,8 +129,7 @@ RingParamsPage::RingParamsPage(AppState& state, Bindings& bindings) : Page(state
     constexpr int u2 = c2 - 6, u3 = c3 - 6;
     y = 22;
     labeledEdit(underline, 5, "Толщина", c1, y, 15);
-    labelAt(underline, "Из рисунков", u2, y);
-    checkBox(underline, 6, QString(), u2 + 2, y + kCaptionHeight + 2);
+    labelAt(underline, "Из рисунков", u2, y)->setBuddy(checkBox(underline, 6, QString(), u2 + 2, y + kCaptionHeight + 2));
     labelAt(underline, "Цвет", u3, y);
     colour_ = placeAt(new QPushButton("Выбрать", underline), u3, y + kCaptionHeight, 76, 22);
     colour_->setObjectName("Panel4");

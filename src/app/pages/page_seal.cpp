@@ -423,6 +423,9 @@ void SealPage::buildEditing(QGroupBox* box) {
             const int k = 27 - (3 * row + column);
             const QByteArray name = "SpeedButton" + QByteArray::number(k);
             auto* b = button(box, name.constData(), "", 6 + (cell + 1) * column, gridTop + (cell + 1) * row, cell, cell);
+            static const char* const kDirections[9] = {"Влево вверх", "Вверх", "Вправо вверх", "Влево", "К центру",
+                                                       "Вправо", "Влево вниз", "Вниз", "Вправо вниз"};
+            b->setToolTip(kDirections[3 * row + column]);
             b->setIcon(directionIcon(column, row, arrowInk));
             b->setIconSize(QSize(14, 14));
             connect(b, &QToolButton::clicked, this,

@@ -525,6 +525,36 @@ void Form::stepField(TextId field, bool up, bool nonNegative) {
     setText(field, num(result));
 }
 
+std::optional<Form::ArrowStep> Form::arrowStep(NumberId id) {
+    const int k = upDownNumber(id);
+    switch (k) {
+        case 1: case 2: case 3: case 4: return ArrowStep{edit(k), true};    // incr2
+        case 6: case 7: case 8: case 9: return ArrowStep{edit(k), false};   // incr
+        case 10: return ArrowStep{edit(10), true};
+        case 11: return ArrowStep{labeledEdit(1), true};                     // incr3
+        case 12: return ArrowStep{labeledEdit(2), true};
+        case 15: return ArrowStep{labeledEdit(5), true};
+        case 16: return ArrowStep{edit(11), true};
+        case 24: return ArrowStep{edit(15), true};
+        case 29: return ArrowStep{labeledEdit(13), true};
+        case 30: return ArrowStep{labeledEdit(14), false};                   // incr4
+        case 31: return ArrowStep{labeledEdit(15), false};
+        case 33: return ArrowStep{labeledEdit(16), true};
+        case 34: return ArrowStep{labeledEdit(17), true};
+        case 35: case 36: case 37: case 38: return ArrowStep{labeledEdit(k - 17), true};
+        default: return std::nullopt;
+    }
+}
+
+std::optional<NumberId> Form::arrowsOf(TextId field) {
+    for (int k = 1; k <= 41; ++k) {
+        const NumberId id = upDown(k);
+        const std::optional<ArrowStep> step = arrowStep(id);
+        if (upDownInfo(id).attachedTo == field || (step && step->field == field)) return id;
+    }
+    return std::nullopt;
+}
+
 void Form::upDownClick(NumberId id, bool up) {
     const int k = upDownNumber(id);
     const UpDownInfo& info = upDownInfo(id);
@@ -537,33 +567,14 @@ void Form::upDownClick(NumberId id, bool up) {
         setNumber(id, position + (up ? 1 : -1));
         return;
     }
-    switch (k) {
-        case 1: case 2: case 3: case 4: stepField(edit(k), up, true); return;           // incr2
-        case 6: case 7: case 8: case 9: stepField(edit(k), up, false); return;          // incr
-        case 10: stepField(edit(10), up, true); return;
-        case 11: stepField(labeledEdit(1), up, true); return;                            // incr3
-        case 12: stepField(labeledEdit(2), up, true); return;
-        case 15: stepField(labeledEdit(5), up, true); return;
-        case 16: {
-            stepField(edit(11), up, true);
-            int32_t size;
-            if (tryParseInt(controls_.text(TextId::FontSize), size)) setText(edit(12), num(size * design_.ringMmPerPt));
-            return;
-        }
-        case 24: {
-            stepField(edit(15), up, true);
-            int32_t size;
-            if (tryParseInt(controls_.text(TextId::Fontsizec), size))
-                setText(edit(16), num(size * design_.center.centerMmPerPt));
-            return;
-        }
-        case 29: stepField(labeledEdit(13), up, true); return;
-        case 30: stepField(labeledEdit(14), up, false); return;                          // incr4
-        case 31: stepField(labeledEdit(15), up, false); return;
-        case 33: stepField(labeledEdit(16), up, true); return;
-        case 34: stepField(labeledEdit(17), up, true); return;
-        case 35: case 36: case 37: case 38: stepField(labeledEdit(k - 17), up, true); return;
-        default: break;
+    if (const std::optional<ArrowStep> step = arrowStep(id)) {
+        stepField(step->field, up, step->nonNegative);
+        int32_t size;
+        if (k == 16 && tryParseInt(controls_.text(TextId::FontSize), size))
+            setText(edit(12), num(size * design_.ringMmPerPt));
+        if (k == 24 && tryParseInt(controls_.text(TextId::Fontsizec), size))
+            setText(edit(16), num(size * design_.center.centerMmPerPt));
+        return;
     }
     // Up-downs with click handlers of their own.
     const int32_t position = std::clamp<int32_t>(controls_.number(id) + (up ? 1 : -1), info.min, info.max);

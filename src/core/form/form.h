@@ -70,6 +70,10 @@ public:
     void setNumber(NumberId id, int32_t value);
     // An up-down arrow pressed: steps its field or runs its click handler.
     void upDownClick(NumberId id, bool up);
+    // The up-down whose arrows step a field (attached, or stepping it by a
+    // tenth), for the Up and Down keys in that field; none for others.
+    static std::optional<NumberId> arrowsOf(TextId field);
+
 
     // Outline editor: kind buttons and the thumbnail's mouse.
     void chooseKind(uint8_t kind);
@@ -207,6 +211,13 @@ private:
     void showSegment(int k);
     void setTextQuiet(TextId id, const std::string& text) { controls_.text(id) = text; }
     void stepField(TextId field, bool up, bool nonNegative);
+    // Which field an unattached up-down steps by a tenth, and whether it
+    // stops at 0.
+    struct ArrowStep {
+        TextId field;
+        bool nonNegative;
+    };
+    static std::optional<ArrowStep> arrowStep(NumberId id);
 
     // Handlers by group.
     void outlineFieldChanged(TextId id);

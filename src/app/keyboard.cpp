@@ -1,0 +1,141 @@
+#include "app/keyboard.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QToolButton>
+#include <functional>
+
+#include "app/app_state.h"
+#include "app/bindings.h"
+#include "core/form/fields.h"
+
+namespace orvex::app {
+
+namespace {
+
+// Runs `onKey` for key presses of a widget; true from it eats the key.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QObject* parent, std::function<bool(QKeyEvent*)> onKey) : QObject(parent), onKey_(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && onKey_(static_cast<QKeyEvent*>(event))) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> onKey_;
+};
+
+void onKeys(QWidget* w, std::function<bool(QKeyEvent*)> onKey) {
+    w->installEventFilter(new KeyFilter(w, std::move(onKey)));
+}
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+QString plain(QString text) { return text.remove('&'); }
+
+bool insideArrows(const QWidget* w) { return qobject_cast<const UpDownButtons*>(w->parentWidget()) != nullptr; }
+
+// The editors and the style buttons that act on them.
+struct EditorKeys {
+    const char* editor;
+    const char* bold;
+    const char* italic;
+};
+const EditorKeys kEditors[] = {
+    {"Editor1", "BoldButton", "ItalicButton"},
+    {"Editor2", "BoldButton", "ItalicButton"},
+    {"editorc", "SpeedButton11", "SpeedButton12"},
+};
+
+}  // namespace
+
+void makeKeyboardReachable(QWidget* window, AppState& state, Bindings& bindings) {
+    // Buttons: reachable by Tab (a click still leaves the focus where it
+    // was, so an editor keeps its caret), pressed with Space or Enter.
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (insideArrows(b)) continue;
+        if (b->focusPolicy() == Qt::NoFocus) b->setFocusPolicy(Qt::TabFocus);
+        if (b->accessibleName().isEmpty()) b->setAccessibleName(plain(b->text().isEmpty() ? b->toolTip() : b->text()));
+        onKeys(b, [b](QKeyEvent* e) {
+            if (!isEnter(e) || e->modifiers() & ~Qt::KeypadModifier) return false;
+            b->click();
+            return true;
+        });
+    }
+    // Arrows without a field of their own take the focus themselves.
+    for (UpDownButtons* u : window->findChildren<UpDownButtons*>()) {
+        const auto id = form::numberIdByName(u->objectName().toStdString());
+        bool hasField = false;
+        for (int k = 0; k < form::kTextCount && id; ++k)
+            hasField |= form::Form::arrowsOf(static_cast<form::TextId>(k)) == *id;
+        if (!hasField) u->setFocusPolicy(Qt::StrongFocus);
+        if (u->accessibleName().isEmpty()) u->setAccessibleName(u->toolTip().isEmpty() ? u->objectName() : u->toolTip());
+    }
+    // Captions name the fields they stand for.
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (QWidget* buddy = l->buddy(); buddy && buddy->accessibleName().isEmpty())
+            buddy->setAccessibleName(plain(l->text()));
+    // Number fields: the arrow keys step them as their arrows do.
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        const auto id = form::textIdByName(e->objectName().toStdString());
+        if (!id) continue;
+        if (e->focusPolicy() == Qt::NoFocus || e->focusPolicy() == Qt::ClickFocus) e->setFocusPolicy(Qt::StrongFocus);
+        if (e->accessibleName().isEmpty()) e->setAccessibleName(QString::fromUtf8(form::caption(*id)));
+        const auto arrows = form::Form::arrowsOf(*id);
+        if (!arrows) continue;
+        onKeys(e, [&state, &bindings, id = *arrows](QKeyEvent* k) {
+            const int key = k->key();
+            if (k->modifiers() & ~Qt::KeypadModifier) return false;  // Ctrl+PageDown turns the page
+            if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+                return false;
+            const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+            const int times = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? 10 : 1;
+            bindings.run([&] {
+                for (int i = 0; i < times; ++i) state.form.upDownClick(id, up);
+            });
+            return true;
+        });
+    }
+    // The text editors: Tab moves on, Ctrl+Tab types a tab, Ctrl+B/I/U style.
+    for (const EditorKeys& keys : kEditors) {
+        auto* editor = window->findChild<QTextEdit*>(keys.editor);
+        if (!editor) continue;
+        editor->setTabChangesFocus(true);
+        QWidget* page = editor->parentWidget();
+        auto* bold = page->findChild<QAbstractButton*>(keys.bold);
+        auto* italic = page->findChild<QAbstractButton*>(keys.italic);
+        onKeys(editor, [editor, bold, italic](QKeyEvent* e) {
+            const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
+            if (!ctrl) return false;
+            switch (e->key()) {
+                case Qt::Key_Tab: editor->insertPlainText("\t"); return true;
+                case Qt::Key_B: if (bold) bold->click(); return true;
+                case Qt::Key_I: if (italic) italic->click(); return true;
+                case Qt::Key_U: editor->setFontUnderline(!editor->fontUnderline()); return true;
+                default: return false;
+            }
+        });
+    }
+    // A kind of outline chosen by keyboard is placed at once, at the
+    // thumbnail's centre with the dimensions its fields show, so they can be
+    // typed into straight away. (A mouse user places it with a click.)
+    for (int kind = model::kOutlinePolygon; kind <= model::kOutlineRectangle; ++kind) {
+        auto* b = window->findChild<QAbstractButton*>(form::name(form::speedButton(kind + 3)));
+        if (!b) continue;
+        onKeys(b, [b, kind, &state, &bindings](QKeyEvent* e) {
+            if (!isEnter(e) && e->key() != Qt::Key_Space) return false;
+            b->click();
+            const form::FieldAt at = form::findField("outline.outlineKind");
+            bindings.run([&] { state.form.placeOutline({{at.field, double(kind)}}); });
+            return true;
+        });
+    }
+}
+
+}  // namespace orvex::app

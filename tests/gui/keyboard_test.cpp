@@ -1,0 +1,201 @@
+// The window by keyboard alone: Tab reaches every control of every page, the
+// arrow keys step number fields, the editors take Ctrl+B/I/U and give Tab
+// back, and a whole seal is made without the mouse.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "app/bindings.h"
+#include "app/main_window.h"
+
+using orvex::app::MainWindow;
+
+namespace {
+
+struct Window {
+    MainWindow w{{'.', ","}};
+    Window() {
+        w.state().showMessage = [](const std::string& text) { qFatal("unexpected message: %s", text.c_str()); };
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w)) qFatal("the window does not become active");
+    }
+    QWidget* focus() { return QApplication::focusWidget(); }
+    // Text typed key by key, Cyrillic included.
+    void type(const QString& text) {
+        for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus() ? focus() : &w, Qt::Key(k), m); }
+    // Tab until the named control has the focus; false when it never comes.
+    bool tabTo(const QString& name) {
+        for (int i = 0; i < 300; ++i) {
+            if (focus() && focus()->objectName() == name) return true;
+            key(Qt::Key_Tab);
+        }
+        return false;
+    }
+};
+
+// What a user operates on a page: buttons, fields, lists, sliders, editors,
+// and the arrows that have no field of their own.
+bool isControl(QWidget* w) {
+    if (!w->isVisibleTo(w->window()) || !w->isEnabled()) return false;
+    if (qobject_cast<orvex::app::UpDownButtons*>(w->parentWidget())) return false;  // stepped from their field
+    if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QComboBox*>(w->parentWidget()) ||
+                                       qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+        return false;  // part of a list or spin box
+    if (auto* u = qobject_cast<orvex::app::UpDownButtons*>(w)) return u->focusPolicy() != Qt::NoFocus;
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QTextEdit*>(w);
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QFont font("Liberation Sans");
+        font.setPixelSize(11);
+        QApplication::setFont(font);
+    }
+
+    void tabReachesEveryControl_data() {
+        QTest::addColumn<int>("page");
+        for (int i = 0; i < 5; ++i) QTest::newRow(QByteArray::number(i)) << i;
+    }
+    void tabReachesEveryControl() {
+        QFETCH(int, page);
+        Window t;
+        t.w.notebook()->setCurrentIndex(page);
+        if (page == 4) {  // the seal's tools show once there is a seal
+            t.w.state().doc.design.retouch.resolution = 300;
+            QVERIFY(t.w.state().seal.create(t.w.state().renderer));
+            t.w.state().syncPages();
+        }
+        QWidget* pageWidget = t.w.notebook()->currentWidget();
+        for (QWidget* w : pageWidget->findChildren<QWidget*>())
+            if (isControl(w) && w->focusPolicy() & Qt::TabFocus) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 400; ++i) {
+            if (t.focus()) reached.insert(t.focus());
+            t.key(Qt::Key_Tab);
+        }
+        QStringList missing;
+        for (QWidget* w : pageWidget->findChildren<QWidget*>())
+            if (isControl(w) && !reached.contains(w))
+                missing << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+        QVERIFY2(missing.isEmpty(), qPrintable("not reached by Tab: " + missing.join(", ")));
+        // Every control says what it is.
+        QStringList unnamed;
+        for (QWidget* w : pageWidget->findChildren<QWidget*>())
+            if (isControl(w) && w->accessibleName().isEmpty() && !qobject_cast<QTextEdit*>(w) &&
+                !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QSlider*>(w))
+                unnamed << w->objectName();
+        QVERIFY2(unnamed.isEmpty(), qPrintable("no accessible name: " + unnamed.join(", ")));
+    }
+
+    // Up and Down step a number field by its arrows; PageUp by ten steps.
+    void arrowKeysStepFields() {
+        Window t;
+        t.w.notebook()->setCurrentIndex(3);
+        QVERIFY(t.tabTo("Edit1"));
+        t.key(Qt::Key_Up);
+        QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.5);
+        t.key(Qt::Key_PageDown);
+        QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.0);  // a width stops at 0
+        t.w.notebook()->setCurrentIndex(2);
+        QVERIFY(t.tabTo("LabeledEdit9"));  // an attached up-down: whole steps
+        t.key(Qt::Key_Up);
+        QCOMPARE(t.w.state().doc.design.center.centerCharWidthPercent, 101);
+    }
+
+    // Tab leaves the center editor, Ctrl+Tab types a tab; Ctrl+B, Ctrl+I and
+    // Ctrl+U style what is typed next.
+    void editorsKeys() {
+        Window t;
+        t.w.notebook()->setCurrentIndex(2);
+        QVERIFY(t.tabTo("editorc"));
+        t.type("ДЛЯ");
+        t.key(Qt::Key_Tab, Qt::ControlModifier);
+        t.key(Qt::Key_B, Qt::ControlModifier);
+        t.key(Qt::Key_U, Qt::ControlModifier);
+        t.type("Д");
+        const auto& text = t.w.state().doc.design.center.centerText;
+        QCOMPARE(text.text(), std::u32string(U"ДЛЯ\tД"));
+        QVERIFY(text.styles().back().bold);
+        QVERIFY(text.styles().back().underline);
+        QVERIFY(!text.styles().front().bold);
+        t.key(Qt::Key_Tab);
+        QVERIFY(t.focus()->objectName() != "editorc");
+        QCOMPARE(text.text(), std::u32string(U"ДЛЯ\tД"));
+    }
+
+    // Outline, ring text, Создать, blur and the picture, all by keys.
+    void wholeSealByKeys() {
+        QTemporaryDir dir;
+        Window t;
+        auto& d = t.w.state().doc.design;
+        // "Форма": the rectangle chosen with Space is placed at once.
+        t.key(Qt::Key_PageDown, Qt::ControlModifier);  // a page on ...
+        t.w.notebook()->setCurrentIndex(3);
+        QVERIFY(t.tabTo("SpeedButton8"));
+        t.key(Qt::Key_Space);
+        QCOMPARE(int(d.outline.outlineKind), int(orvex::model::kOutlineRectangle));
+        QVERIFY(d.outline.outlineSet);
+        QVERIFY(t.tabTo("Edit6"));
+        t.key(Qt::Key_Up);
+        QCOMPARE(d.outline.outlineRadiusX, 19.1);
+        // "Строки": the upper text typed.
+        t.w.notebook()->setCurrentIndex(0);
+        QVERIFY(t.tabTo("Editor1"));
+        t.type("ООО РОМАШКА");
+        QCOMPARE(d.upperText.text(), std::u32string(U"ООО РОМАШКА"));
+        // "Создание и редактирование": Создать with Enter, then a blur run.
+        t.w.notebook()->setCurrentIndex(4);
+        QVERIFY(t.tabTo("SpeedButton3"));
+        t.key(Qt::Key_Return);
+        QVERIFY(t.w.state().seal.sealCreated());
+        const orvex::raster::Bitmap created = t.w.state().seal.bitmap();
+        QVERIFY(t.tabTo("SpeedButton27"));
+        t.key(Qt::Key_Space);
+        QVERIFY(!(t.w.state().seal.bitmap() == created));
+        // Ctrl+E: the picture saved from the dialog, by keys too.
+        const QString file = dir.filePath("seal.png");
+        QString seen;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            seen = modal->metaObject()->className();
+            poll.stop();
+            auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+            if (!qobject_cast<QFileDialog*>(modal) || !name) {
+                modal->close();
+                return;
+            }
+            name->setFocus();
+            QTest::keyClicks(name, file);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll.start();
+        t.key(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY2(QFile::exists(file), qPrintable("the box that came: " + seen));
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"
