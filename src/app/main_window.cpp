@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -97,7 +98,13 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     tabs_ = new QTabWidget(client);
     tabs_->setObjectName("TabbedNotebook1");
     layout->addWidget(tabs_, 1);
-    setCentralWidget(client);
+    // The pages have a fixed layout; on a screen too small for it (1366 x 768
+    // at 2x) they scroll, so every control stays within reach.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("clientScroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(client);
+    setCentralWidget(scroll_);
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
 
@@ -146,7 +153,10 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::updateEditActions);
 
     const int menuHeight = menuBar()->sizeHint().height();
-    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+    const QSize natural(kClientWidth, kClientHeight + menuHeight);
+    client->setFixedSize(kClientWidth, kClientHeight - statusBar()->sizeHint().height());
+    naturalSize_ = natural;
+    fitToScreen(QGuiApplication::primaryScreen()->availableGeometry());
     syncPages();
     showr();
     statusBar()->clearMessage();
@@ -182,6 +192,8 @@ void MainWindow::buildMenu() {
         auto* a = new QAction(caption, owner);
         a->setObjectName(name);
         a->setShortcut(key);
+        // The keys work while the preview or the about window is in front too.
+        a->setShortcutContext(Qt::ApplicationShortcut);
         owner->addAction(a);
         connect(a, &QAction::triggered, this, slot);
         return a;
@@ -298,6 +310,21 @@ bool MainWindow::confirmStaleSeal() {
         return !s.seal.stale();
     }
     return true;
+}
+
+QSize MainWindow::sizeOnScreen(const QSize& natural, const QRect& available) {
+    // Room for the title bar and the frame the desktop draws around us.
+    constexpr int kFrameWidth = 16, kFrameHeight = 40;
+    return {std::min(natural.width(), std::max(200, available.width() - kFrameWidth)),
+            std::min(natural.height(), std::max(200, available.height() - kFrameHeight))};
+}
+
+void MainWindow::fitToScreen(const QRect& available) {
+    const QSize size = sizeOnScreen(naturalSize_, available);
+    const bool scrolls = size != naturalSize_;
+    scroll_->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setFixedSize(size);
 }
 
 bool MainWindow::onSealPage() const { return tabs_->currentIndex() == tabs_->count() - 1; }
@@ -463,6 +490,8 @@ void MainWindow::openArguments(const QStringList& arguments) {
 }
 
 void MainWindow::syncPages() {
+    // The preview button shows whether the preview is shown, whatever a file said.
+    state_->doc.controls.flag(form::FlagId::SpeedButton35) = previewWindowOn_ && preview_ && preview_->isVisible();
     bindings_->sync();
     for (Page* p : pages_) p->refresh();
     captionTimer_.start();  // a seal command changes no design but may be work to keep

@@ -18,6 +18,7 @@
 #include "app/unsaved_guard.h"
 
 class QAction;
+class QScrollArea;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -90,6 +91,10 @@ public:
     void undo();
     void redo();
     DesignHistory& history() { return history_; }
+    // The window's size on a screen with this free area: its own, or smaller
+    // with the pages scrolling when the screen cannot hold it.
+    static QSize sizeOnScreen(const QSize& natural, const QRect& available);
+    void fitToScreen(const QRect& available);
     void togglePreview(bool down);
     // Messages: the program's own in a plain box, errors with a stop icon.
     void message(const QString& text);
@@ -122,6 +127,8 @@ private:
     std::unique_ptr<AppState> state_;
     std::unique_ptr<Bindings> bindings_;
     QTabWidget* tabs_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QSize naturalSize_;
     std::vector<Page*> pages_;
     QToolButton* previewButton_ = nullptr;
     PreviewWindow* preview_ = nullptr;

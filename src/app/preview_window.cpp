@@ -15,19 +15,35 @@ PreviewWindow::PreviewWindow(AppState& state, QWidget* mainWindow)
       bitmap_(140, 140, raster::PixelFormat::Rgb555) {
     setObjectName("Form2");
     setWindowTitle("Просмотр");
-    setFixedSize(140, 140);
+    // 140 x 140 at first; the user may make it as large as the seal should be
+    // seen. It never takes the keyboard from the main window, so the
+    // commands' keys go on working while it is shown.
+    resize(140, 140);
+    setMinimumSize(40, 40);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize PreviewWindow::pixelSize() const {
+    // Drawn at the screen's own pixels: sharp at 2x scaling too.
+    const qreal ratio = devicePixelRatioF();
+    return {std::max(1, qRound(width() * ratio)), std::max(1, qRound(height() * ratio))};
 }
 
 void PreviewWindow::renderPreview() {
-    if (bitmap_.width() != width() || bitmap_.height() != height())
-        bitmap_ = raster::Bitmap(std::max(width(), 1), std::max(height(), 1), raster::PixelFormat::Rgb555);
+    const QSize pixels = pixelSize();
+    if (bitmap_.width() != pixels.width() || bitmap_.height() != pixels.height())
+        bitmap_ = raster::Bitmap(pixels.width(), pixels.height(), raster::PixelFormat::Rgb555);
     state_.renderer.preview(bitmap_, 0, isVisible());
     update();
 }
 
 void PreviewWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(rect(), toImage(bitmap_));
+    QImage image = toImage(bitmap_);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    p.drawImage(QPointF(0, 0), image);
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent*) { renderPreview(); }
@@ -46,17 +62,12 @@ void PreviewWindow::closeEvent(QCloseEvent*) { emit closed(); }
 void PreviewWindow::toggleFullScreen() {
     fullScreen_ = !fullScreen_;
     if (fullScreen_) {
+        // The whole screen without title bar or frame, so the whole seal shows.
         saved_ = geometry();
-        hide();
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        setFixedSize(screen.size());
-        move(0, 0);
-        show();
+        showFullScreen();
     } else {
-        hide();
-        setFixedSize(saved_.size());
+        showNormal();
         setGeometry(saved_);
-        show();
     }
     renderPreview();
 }

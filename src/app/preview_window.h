@@ -18,6 +18,8 @@ public:
     void renderPreview();
     bool fullScreen() const { return fullScreen_; }
     const raster::Bitmap& picture() const { return bitmap_; }
+    // The size the seal is drawn at: the window's in device pixels.
+    QSize pixelSize() const;
 
 signals:
     void closed();

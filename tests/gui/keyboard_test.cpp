@@ -174,26 +174,31 @@ private slots:
         QVERIFY(!(t.w.state().seal.bitmap() == created));
         // Ctrl+E: the picture saved from the dialog, by keys too.
         const QString file = dir.filePath("seal.png");
-        QString seen;
+        QStringList seen;
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
+            QWidget* modal = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->isModal()) modal = top;
             if (!modal) return;
-            seen = modal->metaObject()->className();
-            poll.stop();
-            auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
-            if (!qobject_cast<QFileDialog*>(modal) || !name) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (!name) {  // any other box is a failure, closed so the test ends
+                seen << modal->metaObject()->className() + QString(": ") + modal->windowTitle();
                 modal->close();
                 return;
             }
+            poll.stop();
+            // The name set at once: typed, Qt's completer would take the Return.
             name->setFocus();
-            QTest::keyClicks(name, file);
+            name->setText(file);
             QTest::keyClick(name, Qt::Key_Return);
         });
         poll.start();
         t.key(Qt::Key_E, Qt::ControlModifier);
-        QVERIFY2(QFile::exists(file), qPrintable("the box that came: " + seen));
+        QVERIFY2(QFile::exists(file), qPrintable("boxes that came: " + seen.join("; ")));
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join("; ")));
     }
 };
 
