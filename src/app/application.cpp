@@ -31,6 +31,12 @@ NumberLocale desktopNumberLocale() {
     return numbers;
 }
 
+void setProgramFont() {
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+}
+
 void setUpApplication(QApplication& app) {
     // Only the name: a display name would be appended to every window's
     // caption (" — Orvex 0.82"), and the captions are the program's own.
@@ -38,9 +44,7 @@ void setUpApplication(QApplication& app) {
     // The installed desktop entry and icon share this name.
     QGuiApplication::setDesktopFileName("example.orvex.Orvex");
     QApplication::setWindowIcon(QIcon::fromTheme("example.orvex.Orvex"));
-    QFont font("Liberation Sans");
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    setProgramFont();
     installRussianTranslations(app);
 }
 

@@ -16,6 +16,9 @@ bool installRussianTranslations(QApplication& app);
 
 void setUpApplication(QApplication& app);
 
+// The font of every window (the layout of the pages is measured in it).
+void setProgramFont();
+
 // The desktop's number notation (Qt's system locale, which follows LANG and
 // LC_ALL): a decimal comma and a no-break space between thousands on a
 // Russian desktop.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "core/raster/bmp_codec.h"
 
@@ -60,9 +61,7 @@ class CenterPageTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QFont font("Liberation Sans");
-        font.setPixelSize(11);
-        QApplication::setFont(font);
+        orvex::app::setProgramFont();
     }
 
     void controlsCaptionsAndStartValues() {

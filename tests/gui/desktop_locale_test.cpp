@@ -74,9 +74,7 @@ class DesktopLocaleTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QFont font("Liberation Sans");
-        font.setPixelSize(11);
-        QApplication::setFont(font);
+        orvex::app::setProgramFont();
     }
 
     // Under ru_RU the run is really Russian: the C library's locale has the

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/application.h"
 #include "app/about_window.h"
 #include "app/design_drop.h"
 #include "app/main_window.h"
@@ -84,9 +85,7 @@ private slots:
     void initTestCase() {
         // The recent list goes to a throw-away settings folder.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-        QFont font("Liberation Sans");
-        font.setPixelSize(11);
-        QApplication::setFont(font);
+        orvex::app::setProgramFont();
     }
     void init() { QSettings("Orvex", "orvex").clear(); }
 

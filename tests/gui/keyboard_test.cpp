@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app/application.h"
 #include "app/bindings.h"
 #include "app/main_window.h"
 
@@ -64,9 +65,7 @@ class KeyboardTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QFont font("Liberation Sans");
-        font.setPixelSize(11);
-        QApplication::setFont(font);
+        orvex::app::setProgramFont();
     }
 
     void tabReachesEveryControl_data() {

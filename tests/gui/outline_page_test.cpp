@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "app/pages/outline_thumbnail.h"
 #include "core/raster/bmp_codec.h"
@@ -77,9 +78,7 @@ class OutlinePageTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QFont font("Liberation Sans");
-        font.setPixelSize(11);
-        QApplication::setFont(font);
+        orvex::app::setProgramFont();
     }
 
     void controlsAndCaptions() {

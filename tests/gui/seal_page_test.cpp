@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/application.h"
 #include "app/bindings.h"
 #include "app/main_window.h"
 
@@ -371,9 +372,7 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The window's own font, so the layout is measured as the user sees it.
-    QFont font("Liberation Sans");
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    orvex::app::setProgramFont();
     SealPageTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -125,31 +125,24 @@ void UndoStore::push(const raster::Bitmap& bitmap) {
     keepWithinBudget();
 }
 
-bool UndoStore::undo(raster::Bitmap& bitmap) {
-    if (steps_.empty()) return false;
+// The latest step of `from` goes into the bitmap; the bitmap as it was goes
+// onto `to`, so the move can be taken back.
+bool UndoStore::swapStep(std::deque<Step>& from, std::deque<Step>& to, raster::Bitmap& bitmap) {
+    if (from.empty()) return false;
     Step current = encode(bitmap);
-    Step& step = steps_.back();
+    Step& step = from.back();
     bytes_ -= step.bytes();
     restore(step, bitmap);
-    steps_.pop_back();
+    from.pop_back();
     bytes_ += current.bytes();
-    redo_.push_back(std::move(current));
+    to.push_back(std::move(current));
     keepWithinBudget();
     return true;
 }
 
-bool UndoStore::redo(raster::Bitmap& bitmap) {
-    if (redo_.empty()) return false;
-    Step current = encode(bitmap);
-    Step& step = redo_.back();
-    bytes_ -= step.bytes();
-    restore(step, bitmap);
-    redo_.pop_back();
-    bytes_ += current.bytes();
-    steps_.push_back(std::move(current));
-    keepWithinBudget();
-    return true;
-}
+bool UndoStore::undo(raster::Bitmap& bitmap) { return swapStep(steps_, redo_, bitmap); }
+
+bool UndoStore::redo(raster::Bitmap& bitmap) { return swapStep(redo_, steps_, bitmap); }
 
 void UndoStore::clear() {
     steps_.clear();

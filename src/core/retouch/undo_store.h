@@ -56,6 +56,7 @@ private:
     Step encode(const raster::Bitmap& bitmap);
     static void restore(Step& step, raster::Bitmap& bitmap);
     void keepWithinBudget();
+    bool swapStep(std::deque<Step>& from, std::deque<Step>& to, raster::Bitmap& bitmap);
 
     size_t budget_;
     size_t bytes_ = 0;
