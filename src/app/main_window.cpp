@@ -320,8 +320,13 @@ QSize MainWindow::sizeOnScreen(const QSize& natural, const QRect& available) {
 }
 
 void MainWindow::fitToScreen(const QRect& available) {
-    const QSize size = sizeOnScreen(naturalSize_, available);
+    QSize size = sizeOnScreen(naturalSize_, available);
     const bool scrolls = size != naturalSize_;
+    // A page scrolling up and down keeps its full width beside the scroll bar
+    // when the screen has room for both.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (size.height() < naturalSize_.height() && size.width() == naturalSize_.width())
+        size.setWidth(sizeOnScreen(naturalSize_ + QSize(bar, 0), available).width());
     scroll_->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setFixedSize(size);
