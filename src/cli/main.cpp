@@ -1,6 +1,7 @@
 // orvex-cli: the headless front end. Each command is one function; the table
 // below maps command names to them. Exit codes: 0 done, 1 an input or output
 // failed, 2 usage error.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -35,12 +36,22 @@ const char kUsage[] =
     "\n"
     "orvex-cli COMMAND --help lists the options of a command.\n";
 
-}  // namespace
+// Whatever went to stdout must have reached it: a full disk, /dev/full or a
+// closed stdout is a failed command, not a truncated JSON with exit 0.
+int finishStdout(int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const int err = errno;
+    const char* why = err == ENOSPC   ? "нет места на устройстве"
+                      : err == EBADF  ? "стандартный вывод закрыт"
+                      : err == EPIPE  ? "канал вывода закрыт"
+                      : err != 0      ? std::strerror(err)
+                                      : "ошибка вывода";
+    std::fprintf(stderr, "orvex-cli: запись не удалась: %s\n", why);
+    return orvex::cli::kExitIo;
+}
 
-int main(int argc, char** argv) {
-    // The user's locale, as every program starts; numbers in and out keep the
-    // point all the same (they never go through the C library's locale).
-    std::setlocale(LC_ALL, "");
+int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fputs(kUsage, stderr);
@@ -78,4 +89,13 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "orvex-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
     return orvex::cli::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The user's locale, as every program starts; numbers in and out keep the
+    // point all the same (they never go through the C library's locale).
+    std::setlocale(LC_ALL, "");
+    return finishStdout(run(argc, argv));
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/base/files.h"
@@ -102,6 +103,25 @@ TEST_F(Cli, UsageErrorsExitTwoAndWriteNothing) {
         EXPECT_FALSE(r.output.empty()) << args;
     }
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// What goes to stdout must arrive: /dev/full or a closed stdout fail the
+// command with a message on stderr, never a truncated output with status 0.
+TEST_F(Cli, StdoutWriteErrorsFail) {
+    ASSERT_EQ(run("new '" + path("seal.rvx") + "'").status, 0);
+    const std::string err = path("err.txt");
+    for (const std::string& args : {"dump '" + path("seal.rvx") + "'", std::string("--help"), std::string("--version")}) {
+        for (const char* target : {">/dev/full", ">&-"}) {
+            const CliRun r = run(args + " " + target + " 2>'" + err + "'; echo status=$?");
+            EXPECT_NE(r.output.find("status=1"), std::string::npos) << args << " " << target << ": " << r.output;
+            std::ifstream in(err);
+            const std::string message((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_NE(message.find("orvex-cli: запись не удалась: "), std::string::npos) << args << " " << target;
+        }
+    }
+    run("--version >/dev/full 2>'" + err + "'; echo status=$?");
+    std::ifstream in(err);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "orvex-cli: запись не удалась: нет места на устройстве\n");
 }
 
 TEST_F(Cli, UnwritableOutputExitsOneAndNamesTheFile) {

@@ -194,7 +194,9 @@ void writeBytes(std::FILE* f, const void* data, size_t size) {
 }
 
 std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes) {
-    const Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: a FIFO with no writer would block the open
+    // itself, before its type could be looked at. Regular files ignore the flag.
+    const Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.fd < 0) throwErrno(errno);
     struct stat st {};
     if (fstat(fd.fd, &st) != 0) throwErrno(errno);

@@ -301,5 +301,27 @@ TEST(Files, ReadRefusesWhatIsNotAFile) {
     }
 }
 
+// A FIFO given as an input is refused at once, writer or not, instead of
+// waiting for one (every command and the window would hang).
+TEST(Files, ReadRefusesAFifoWithoutWaiting) {
+    const fs::path fifo = fs::temp_directory_path() / ("orvex-fifo-" + std::to_string(getpid()) + ".rvx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        try {
+            readFile(fifo.string(), 100);
+            return std::string("read");
+        } catch (const IoError& e) {
+            return std::string(e.what());
+        }
+    });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets the stuck read go
+        ADD_FAILURE() << "the read waits for a writer";
+        if (writer >= 0) close(writer);
+    }
+    EXPECT_EQ(read.get(), "File access denied (it is not a regular file)");
+    fs::remove(fifo);
+}
+
 }  // namespace
 }  // namespace orvex
