@@ -11,7 +11,12 @@ namespace orvex::cli {
 
 std::string ArgReader::value(const std::string& option) {
     if (!more()) throw UsageError(option + " needs a value");
-    return next();
+    // A script with an unset variable must not fall back to the start-up
+    // design, nor a later option silently drop an earlier one.
+    if (!given_.insert(option).second) throw UsageError(option + " is given twice");
+    std::string v = next();
+    if (v.empty()) throw UsageError(option + " needs a value, not an empty one");
+    return v;
 }
 
 bool parseDecimal(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {

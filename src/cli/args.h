@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,7 @@ public:
 private:
     const std::vector<std::string>& args_;
     size_t pos_ = 0;
+    std::set<std::string> given_;  // the options that took a value
 };
 
 // Numbers on the command line and in files it writes use a decimal point.

@@ -96,6 +96,11 @@ TEST_F(Cli, UsageErrorsExitTwoAndWriteNothing) {
         "render --transparent x.bmp",               // transparency only for PNG
         "render --bogus x.png",
         "render a.png b.png",
+        "render --design '' x.png",                 // an empty file name names nothing
+        "render --design a.rvx --design '' x.png",  // given twice
+        "render --size 50 --size 60 x.png",
+        "sheet --design '' x.pdf",
+        "sheet --seal '' x.pdf",
     };
     for (const char* args : cases) {
         CliRun r = run(args, dir_);
