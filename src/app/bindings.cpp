@@ -41,11 +41,20 @@ UpDownButtons::UpDownButtons(QWidget* parent) : QWidget(parent) {
     setFixedSize(15, 20);
 }
 
+std::optional<std::pair<bool, int>> arrowPresses(const QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) return std::nullopt;  // Ctrl+PageDown turns the page
+    switch (event->key()) {
+        case Qt::Key_Up: return std::pair{true, 1};
+        case Qt::Key_Down: return std::pair{false, 1};
+        case Qt::Key_PageUp: return std::pair{true, 10};
+        case Qt::Key_PageDown: return std::pair{false, 10};
+        default: return std::nullopt;
+    }
+}
+
 void UpDownButtons::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const int times = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? 10 : 1;
-    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-        for (int i = 0; i < times; ++i) emit stepped(key == Qt::Key_Up || key == Qt::Key_PageUp);
+    if (const auto presses = arrowPresses(event)) {
+        for (int i = 0; i < presses->second; ++i) emit stepped(presses->first);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QString>
 #include <QWidget>
+#include <optional>
+#include <utility>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -21,9 +23,15 @@ class QLineEdit;
 class QSlider;
 class QToolButton;
 
+class QKeyEvent;
+
 namespace orvex::app {
 
 // The up-down arrows beside a field: two small buttons stacked.
+// Up, Down, PageUp, PageDown without modifiers as arrow presses: whether up,
+// and how many steps (ten for a page); none for other keys.
+std::optional<std::pair<bool, int>> arrowPresses(const QKeyEvent* event);
+
 class UpDownButtons : public QWidget {
     Q_OBJECT
 public:

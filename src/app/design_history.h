@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <chrono>
-#include <functional>
 #include <vector>
 
 #include "core/io/parameters.h"

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
-#include <QToolButton>
 #include <functional>
 
 #include "app/app_state.h"
@@ -90,14 +89,10 @@ void makeKeyboardReachable(QWidget* window, AppState& state, Bindings& bindings)
         const auto arrows = form::Form::arrowsOf(*id);
         if (!arrows) continue;
         onKeys(e, [&state, &bindings, id = *arrows](QKeyEvent* k) {
-            const int key = k->key();
-            if (k->modifiers() & ~Qt::KeypadModifier) return false;  // Ctrl+PageDown turns the page
-            if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown)
-                return false;
-            const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
-            const int times = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? 10 : 1;
+            const auto presses = arrowPresses(k);
+            if (!presses) return false;
             bindings.run([&] {
-                for (int i = 0; i < times; ++i) state.form.upDownClick(id, up);
+                for (int i = 0; i < presses->second; ++i) state.form.upDownClick(id, presses->first);
             });
             return true;
         });

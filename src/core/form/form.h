@@ -74,7 +74,6 @@ public:
     // tenth), for the Up and Down keys in that field; none for others.
     static std::optional<NumberId> arrowsOf(TextId field);
 
-
     // Outline editor: kind buttons and the thumbnail's mouse.
     void chooseKind(uint8_t kind);
     void thumbnailMouseMove(int x, int y);

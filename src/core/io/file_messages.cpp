@@ -25,7 +25,7 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// The system's text after ours, unless ours already says it all.
+// The system's text in brackets after ours, when there is one.
 std::string withReason(std::string text, const std::string& reason) {
     return reason.empty() ? text : text + " (" + reason + ")";
 }

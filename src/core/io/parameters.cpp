@@ -316,22 +316,24 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     // given the value the design records hold for it, as if the file had
     // stored that: the window then shows a number the user can edit, and a
     // file written from it reads back the same.
-    const model::TSealDesign recorded = [&] {
-        model::TSealDesign r = d;
-        ByteReader in(s.modelBytes, kModelSectionsBytes);
-        Reader reader{in};
-        modelSections(reader, r);
-        return r;
-    }();
+    std::optional<model::TSealDesign> recorded;  // decoded once a text needs it
     for (int i = 0; i < kTextItems; ++i) {
         const auto id = static_cast<form::TextId>(i);
         const std::string& stored = s.controlTexts[static_cast<size_t>(i)];
         std::string text = form::Form::inNotation(id, stored, locale);
-        if (const form::Field* field = form::fieldOf(id); field && field->typed() && !(field->skipEmpty && text.empty())) {
+        const form::Field* field = form::fieldOf(id);
+        double v;
+        if (field && field->typed() && !(field->skipEmpty && text.empty()) &&
+            !field->notation.parse(text, locale, v)) {
+            if (!recorded) {
+                recorded = d;
+                ByteReader in(s.modelBytes, kModelSectionsBytes);
+                Reader reader{in};
+                modelSections(reader, *recorded);
+            }
             const form::Notation& n = field->notation;
-            double v;
-            const std::string shown = n.format(form::Form::shownValue(*field, recorded), locale);
-            if (!n.parse(text, locale, v) && n.parse(shown, locale, v)) {
+            const std::string shown = n.format(form::Form::shownValue(*field, *recorded), locale);
+            if (n.parse(shown, locale, v)) {
                 std::string why;
                 try {
                     if (n.decimal) parseDecimal(text, locale);
