@@ -34,6 +34,25 @@ void onKeys(QWidget* w, std::function<bool(QKeyEvent*)> onKey) {
     w->installEventFilter(new KeyFilter(w, std::move(onKey)));
 }
 
+// Undo and redo keys pass a field or an editor by, to the window's "Отменить"
+// and "Повторить": a design edit typed there is undone as a whole step, as
+// everywhere else (the widget's own undo would know only its last letters).
+class UndoKeysToWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo) ||
+                k->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y))
+                return true;  // not taken: the shortcut runs
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 QString plain(QString text) { return text.remove('&'); }
@@ -86,6 +105,7 @@ void makeKeyboardReachable(QWidget* window, AppState& state, Bindings& bindings)
         if (!id) continue;
         if (e->focusPolicy() == Qt::NoFocus || e->focusPolicy() == Qt::ClickFocus) e->setFocusPolicy(Qt::StrongFocus);
         if (e->accessibleName().isEmpty()) e->setAccessibleName(QString::fromUtf8(form::caption(*id)));
+        e->installEventFilter(new UndoKeysToWindow(e));
         const auto arrows = form::Form::arrowsOf(*id);
         if (!arrows) continue;
         onKeys(e, [&state, &bindings, id = *arrows](QKeyEvent* k) {
@@ -102,6 +122,7 @@ void makeKeyboardReachable(QWidget* window, AppState& state, Bindings& bindings)
         auto* editor = window->findChild<QTextEdit*>(keys.editor);
         if (!editor) continue;
         editor->setTabChangesFocus(true);
+        editor->installEventFilter(new UndoKeysToWindow(editor));
         QWidget* page = editor->parentWidget();
         auto* bold = page->findChild<QAbstractButton*>(keys.bold);
         auto* italic = page->findChild<QAbstractButton*>(keys.italic);

@@ -1,9 +1,10 @@
 // The window by keyboard alone: every control takes the focus in turn and is
 // pressed with Space or Enter; Up and Down (PageUp, PageDown by ten) in a
 // number field act as its arrows; Ctrl+B, Ctrl+I, Ctrl+U style the text
-// editors and Tab leaves them (Ctrl+Tab types a tab); a kind of outline chosen
-// by keyboard is placed at once with the dimensions of its fields; every
-// control carries its caption as its accessible name.
+// editors and Tab leaves them (Ctrl+Tab types a tab); Ctrl+Z in a field or an
+// editor undoes the design step; a kind of outline chosen by keyboard is
+// placed at once with the dimensions of its fields; every control carries its
+// caption as its accessible name.
 #pragma once
 
 class QWidget;

@@ -100,6 +100,29 @@ private slots:
         QVERIFY(t.messages.empty());
     }
 
+    // Ctrl+Z with the caret in a field undoes the design edit typed there,
+    // not just the field's letters; Ctrl+Y brings it back.
+    void undoKeysInAFieldUndoTheDesign() {
+        Window t;
+        t.w.show();
+        QApplication::setActiveWindow(&t.w);
+        QVERIFY(QTest::qWaitForWindowActive(&t.w));
+        const auto start = t.bytes();
+        t.w.notebook()->setCurrentIndex(3);
+        auto* field = t.w.findChild<QLineEdit*>("Edit1");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "0.75");
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.75);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(t.bytes() == start);
+        QCOMPARE(field->text(), QString("0.4"));
+        QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.75);
+    }
+
     // Keys typed into one field close together are one step.
     void typingBurstIsOneStep() {
         Window t;
