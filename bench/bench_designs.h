@@ -17,6 +17,25 @@ inline model::TSealDesign pictureBorder(bool hexagon) {
     return d;
 }
 
+// A hostile outline: 995 segments zigzagging a thousand kilometres across
+// the centre, as a damaged file may hold. Rendered raw it must cost what a
+// sound design costs (250 px <= 100 ms).
+inline model::TSealDesign farPolyline(model::TSealDesign d) {
+    auto& o = d.outline;
+    o.outlineKind = model::kOutlinePolyline;
+    o.outlineSet = 1;
+    o.polylineDrawing = 0;
+    o.segmentCount = 995;
+    double x = -1e6, y = -1e6;
+    for (int k = 1; k <= o.segmentCount; ++k) {
+        auto& s = o.outlineSegments[static_cast<size_t>(k)];
+        s = {x, y, (k % 2 ? 1e6 : -1e6) + k, (k % 3 - 1) * 1e6};
+        x = s.x2;
+        y = s.y2;
+    }
+    return d;
+}
+
 // A rich design: picture border, three upper lines of about 40 characters,
 // one lower line, an underline of pictures, an inverted line, the emblem and
 // three center lines. Targets: 2800 px <= 150 ms, 140 px <= 3 ms.

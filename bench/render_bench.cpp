@@ -1,7 +1,8 @@
 // Render speed: the live preview must re-render within a frame and a full
 // seal well under a second. Targets on the 2-core reference machine:
 // start-up design 140 px preview <= 0.5 ms, 2800 px <= 25 ms; a 1.5 mm border
-// of 40 triangles at 2800 px <= 120 ms on the circle and on a hexagon.
+// of 40 triangles at 2800 px <= 120 ms on the circle and on a hexagon; the
+// far polyline of a damaged file at 250 px <= 100 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench_designs.h"
@@ -47,6 +48,9 @@ void BM_StartupNoPicture2800(benchmark::State& state) {
     d.centerPictures[1].enabled = 0;
     renderDesign(state, d, 2800, 1);
 }
+void BM_FarPolyline250(benchmark::State& state) {
+    renderDesign(state, bench::farPolyline(model::makeStartupDesign()), 250, 1);
+}
 void BM_FillWhite2800(benchmark::State& state) {
     raster::Bitmap target(2800, 2800, raster::PixelFormat::Rgb555);
     for (auto _ : state) {
@@ -56,4 +60,5 @@ void BM_FillWhite2800(benchmark::State& state) {
 }
 }  // namespace
 BENCHMARK(BM_StartupNoPicture2800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarPolyline250)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillWhite2800)->Unit(benchmark::kMillisecond);

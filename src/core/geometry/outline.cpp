@@ -42,6 +42,11 @@ bool outlineReady(const TOutline& o) {
     return true;
 }
 
+namespace {
+constexpr double kStep = 0.01;          // mm between samples
+constexpr long kMaxSamples = 2000000;  // per segment
+}  // namespace
+
 double freeRadius(const TOutline& o, double current) {
     switch (o.outlineKind) {
         case model::kOutlineCircle: return o.outlineRadius;
@@ -66,16 +71,24 @@ double freeRadius(const TOutline& o, double current) {
             continue;
         }
         // Samples every 0.01 mm from 0.01 after the start, up to the first one
-        // within 0.01 of the end (at least one sample, as a repeat loop takes).
-        // The count is bounded so a corrupt file cannot keep us here for ages.
-        double t = 0;
-        long guard = 0;
-        do {
-            t += 0.01;
+        // within 0.01 of the end (at least one sample, as a repeat loop takes),
+        // and no more than two million. The squared distance is a parabola
+        // along the segment, so the nearest sample sits next to the foot of
+        // the perpendicular from the centre: only those are measured.
+        const double roughCount = std::ceil(len / kStep) - 1;
+        long count = roughCount >= kMaxSamples ? kMaxSamples : std::max(1L, static_cast<long>(roughCount));
+        while (count > 1 && count * kStep >= len) --count;
+        while (count < kMaxSamples && (count + 1) * kStep < len) ++count;
+        count = std::min(count, kMaxSamples);
+        double foot = -(s.x1 * dx + s.y1 * dy) / len;  // mm from the start
+        if (!std::isfinite(foot)) foot = 0;
+        const long nearest = std::clamp(std::lround(std::clamp(foot / kStep, 0.0, double(count))), 1L, count);
+        for (long i = std::max(1L, nearest - 1); i <= std::min(count, nearest + 1); ++i) {
+            const double t = i * kStep;
             const double px = s.x1 + dx * t / len, py = s.y1 + dy * t / len;
             const double d = px * px + py * py;
-            if (m == -1 || d < m) m = d;
-        } while (t + 0.01 < len && ++guard < 2000000);
+            if (std::isfinite(d) && (m == -1 || d < m)) m = d;
+        }
     }
     return m < 0 ? current : std::sqrt(m);
 }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/base/error.h"
 #include "core/base/files.h"
+#include "core/base/number_text.h"
 #include "core/io/byte_stream.h"
 #include "core/io/startup_picture.h"
+#include "core/model/startup_design.h"
 #include "core/raster/bmp_codec.h"
 #include "core/text/codepage.h"
 #include "core/text/utf8.h"
@@ -227,6 +230,50 @@ Staged parse(const uint8_t* data, size_t size) {
     return s;
 }
 
+bool absurd(double v) { return !std::isfinite(v) || std::abs(v) > kMaxStoredNumber; }
+
+// Numbers of the design records no design can hold (not finite, or beyond
+// kMaxStoredNumber) take the start-up design's value, each reported with its
+// key and the value found; outline points are moved to the nearest point
+// within kMaxOutlineMm of the centre (0 for no number), reported once.
+// Nothing else then has to guard against them: every field stays editable.
+void replaceAbsurdNumbers(model::TSealDesign& d, ReadReport& report) {
+    std::optional<model::TSealDesign> startup;
+    for (const form::Field& field : form::fields()) {
+        if (field.kind != form::FieldKind::Number) continue;
+        for (int index = field.indexed() ? 1 : 0; index <= (field.indexed() ? field.count() : 0); ++index) {
+            const form::FieldRef ref = field.at(d, index);
+            double* const* value = std::get_if<double*>(&ref);
+            if (!value || !absurd(**value)) continue;
+            if (!startup) startup = model::makeStartupDesign();
+            const double used = form::numberIn(field.at(*startup, index));
+            const std::string key = form::keyOf({&field, index}), found = formatGeneral(**value);
+            report.problems.push_back({std::nullopt, found,
+                                       key + ": " + found + " is no usable number; the start-up value " +
+                                           formatGeneral(used) + " is used",
+                                       formatGeneral(used), key});
+            **value = used;
+        }
+    }
+    int moved = 0;
+    std::string firstFound;
+    const size_t stored = static_cast<size_t>(std::clamp(d.outline.segmentCount, 0, kMaxStoredSegments)) + 5;
+    for (size_t k = 0; k < stored; ++k)
+        for (double* v : {&d.outline.outlineSegments[k].x1, &d.outline.outlineSegments[k].y1,
+                          &d.outline.outlineSegments[k].x2, &d.outline.outlineSegments[k].y2}) {
+            if (std::isfinite(*v) && std::abs(*v) <= kMaxOutlineMm) continue;
+            if (moved++ == 0) firstFound = formatGeneral(*v);
+            *v = std::isfinite(*v) ? std::copysign(kMaxOutlineMm, *v) : 0.0;
+        }
+    if (moved > 0)
+        report.problems.push_back({std::nullopt, firstFound,
+                                   "outline.outlineSegments: " + std::to_string(moved) +
+                                       (moved == 1 ? " coordinate lies" : " coordinates lie") +
+                                       " beyond any frame or is no number (" + firstFound + "); moved within " +
+                                       formatGeneral(kMaxOutlineMm) + " mm of the centre",
+                                   std::to_string(moved), "outline.outlineSegments"});
+}
+
 // A stored text in code page 1251, at most 255 bytes.
 void writeTextItem(ByteWriter& out, const std::string& utf8) {
     std::string bytes = text::toCp1251(text::fromUtf8(utf8));
@@ -372,6 +419,7 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     modelSections(r, d);
     // A frame of 0 mm or thousands of mm cannot be drawn; keep what the editor allows.
     d.outline.formSizeMm = std::clamp(d.outline.formSizeMm, 1, 200);
+    replaceAbsurdNumbers(d, report);
     // 10. Panels from the design. The polygon keeps its stored corner count.
     // A damaged file can hold values a handler then clamps; refreshing again
     // until the controls stand still makes them show what the design holds,
@@ -404,16 +452,26 @@ ReadReport loadParameters(const std::string& path, Document& document, const for
 
 std::string describeProblems(const ReadReport& report, const std::string& fileName, const NumberLocale& shown) {
     if (report.problems.empty()) return {};
-    std::string out = "Файл «" + fileName + "» открыт, но ";
-    out += report.problems.size() == 1 ? "одно значение в нём не читается как число; поле показывает значение из "
-                                         "параметров печати:\n"
-                                       : "некоторые значения в нём не читаются как числа; поля показывают значения "
-                                         "из параметров печати:\n";
+    const bool one = report.problems.size() == 1;
+    std::string out = "Файл «" + fileName + "» открыт, но " +
+                      (one ? "одно значение в нём не годится; поле показывает другое:\n"
+                           : "некоторые значения в нём не годятся; поля показывают другие:\n");
     for (const ReadProblem& p : report.problems) {
         out += "\n• ";
         if (p.control) {
             out += std::string(form::caption(*p.control)) + ": «" + p.found + "»";
-            if (!p.used.empty()) out += " → " + form::Form::inNotation(*p.control, p.used, shown);
+            if (!p.used.empty())
+                out += " → " + form::Form::inNotation(*p.control, p.used, shown) + " (из параметров печати)";
+        } else if (p.key == "outline.outlineSegments") {
+            out += "Точки контура: " + p.used + " далеко за рамкой или не числа («" + p.found +
+                   "»); они перенесены ближе к центру";
+        } else if (!p.key.empty()) {
+            const form::FieldAt at = form::findField(p.key);
+            const form::Control c = at.field->control;
+            std::string name = c.type == form::Control::Text ? form::caption(c.text()) : p.key;
+            if (at.field->scope == form::Scope::RingLine) name += " (строка " + std::to_string(at.index) + ")";
+            if (at.field->scope == form::Scope::CenterPicture) name += " (рисунок " + std::to_string(at.index) + ")";
+            out += name + ": «" + p.found + "» → " + renotate(p.used, shown, true, false) + " (начальное значение)";
         } else {
             out += p.message;
         }

@@ -32,13 +32,23 @@ struct Document {
 // segments than a file can hold.
 std::vector<uint8_t> writeParameters(const model::TSealDesign& design, const form::ControlState& controls);
 
-// A stored value that did not read as a number ("'0,2,' is not a valid
-// floating point value"): the field then holds what the design records say.
+// A number of the design records beyond this is no value of any design (the
+// largest frame is 200 mm): it is taken as damage at load.
+constexpr double kMaxStoredNumber = 1e6;
+// Outline points lie within this many millimetres of the centre after a load.
+constexpr double kMaxOutlineMm = 1000;
+
+// A stored value a read could not use. Either a field's text that did not
+// read as a number ("'0,2,' is not a valid floating point value"): the field
+// then holds what the design records say; or a number of the design records
+// that is not finite or absurdly large (`key` set): the field then holds the
+// start-up value, and outline points are moved towards the centre.
 struct ReadProblem {
     std::optional<form::TextId> control;  // the field whose stored text it was
-    std::string found;                    // that text, as the file has it
-    std::string message;                  // the conversion error
+    std::string found;                    // that text or number, as the file has it
+    std::string message;                  // what was wrong and, for records, what is used
     std::string used;                     // what the field holds after the read
+    std::string key;                      // the record's field ("ringLines.2.topOffset")
 };
 
 // What a read reports besides failing: every problem of the file, in file

@@ -102,11 +102,21 @@ void Renderer::measureRoomInside() {
         // A side kilometres long comes only from a damaged file: it gets no
         // more than a million samples.
         const int32_t steps = std::clamp<int32_t>(roundEven(segLength(s)), 1, 1'000'000);
-        for (int32_t j = 0; j <= steps; ++j) {
+        // The squared distance is a parabola in j: the nearest sample is one
+        // of the ends or next to the foot of the perpendicular from the centre.
+        const double ex = s.x2 - s.x1, ey = s.y2 - s.y1, along = ex * ex + ey * ey;
+        double foot = along > 0 ? -(s.x1 * ex + s.y1 * ey) / along * steps : 0;
+        if (!std::isfinite(foot)) foot = 0;
+        const int32_t nearest = static_cast<int32_t>(std::lround(std::clamp(foot, 0.0, double(steps))));
+        auto measure = [&](int32_t j) {
+            if (j < 0 || j > steps) return;
             const double x = s.x1 + (s.x2 - s.x1) * j / steps, y = s.y1 + (s.y2 - s.y1) * j / steps;
             const double dist = std::sqrt(x * x + y * y);
             if (dist < ctx_.radiusLimit) ctx_.radiusLimit = dist;
-        }
+        };
+        measure(0);
+        for (int32_t j = nearest - 1; j <= nearest + 1; ++j) measure(j);
+        measure(steps);
     }
 }
 

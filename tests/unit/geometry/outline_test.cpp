@@ -149,6 +149,36 @@ TEST(FreeRadius, ZeroLengthSegmentsDoNotBreakIt) {
     EXPECT_DOUBLE_EQ(freeRadius(o, 0), 2);
 }
 
+// The free radius is the nearest 0.01 mm sample of each segment; it is
+// worked out at the foot of the perpendicular instead of walking every
+// sample, and must give what the walk gives: segments through the centre,
+// beside it, wholly on one side, short, long and kilometres away.
+TEST(FreeRadius, EqualsTheNearestSampleOfTheWalk) {
+    auto walk = [](const model::TOutlineSegment& s) {
+        const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, len = std::sqrt(dx * dx + dy * dy);
+        double t = 0, m = -1;
+        long guard = 0;
+        do {
+            t += 0.01;
+            const double px = s.x1 + dx * t / len, py = s.y1 + dy * t / len;
+            if (m == -1 || px * px + py * py < m) m = px * px + py * py;
+        } while (t + 0.01 < len && ++guard < 2000000);
+        return std::sqrt(m);
+    };
+    const model::TOutlineSegment cases[] = {
+        {-5, -3, 5, -3},       {5, -3, 5, 4},           {-40, 0.004, 40, 0.004}, {3, 3, 9, 9},
+        {9, 9, 3, 3},          {0.001, 0, 0.012, 0},    {0, 0, 0.005, 0},        {-0.3, 7, 0.3, 7},
+        {-1e4, 1, 1e4, 1.5},   {2e4, -2e4, 2.5e4, 1e4}, {10, 0.0049, -10, 0.0051}, {-7, -7, 7, 7.000001},
+    };
+    for (const auto& s : cases) {
+        TOutline o;
+        o.outlineKind = model::kOutlinePolyline;
+        o.segmentCount = 1;
+        o.outlineSegments[1] = s;
+        EXPECT_NEAR(freeRadius(o, 0), walk(s), 1e-7) << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+    }
+}
+
 TEST(FreeRadius, GetradiusWritesTheDesign) {
     model::TSealDesign d = model::makeStartupDesign();
     getradius(d);

@@ -14,6 +14,7 @@
 #include "core/io/parameters.h"
 #include "core/raster/bmp_codec.h"
 #include "core/render/renderer.h"
+#include "../bench/bench_designs.h"
 
 namespace orvex::io {
 namespace {
@@ -82,6 +83,12 @@ void keep(const std::string& name, const std::vector<uint8_t>& bytes) {
     writeFileAtomically((dir / name).string(), bytes);
 }
 
+Document farPolyline() {
+    Document doc = startup();
+    doc.design = bench::farPolyline(doc.design);
+    return doc;
+}
+
 struct Hostile {
     std::string name;
     std::vector<uint8_t> (*make)();
@@ -100,6 +107,9 @@ std::vector<Hostile> hostileFiles() {
          "Файл параметров повреждён: в его рисунках 39250000 точек (во всех не больше 33554432)"},
         {"LargestPicture", [] { return withPictures(startup(), rleBomb(2800, 2800), 1); }, ""},
         {"FullPixelBudget", [] { return withPictures(startup(), rleBomb(2800, 2800), 4); }, ""},
+        // 995 segments zigzagging a thousand kilometres across (about 32 KB):
+        // its points are moved within reach of the frame at load.
+        {"FarPolyline", [] { return writeParameters(farPolyline().design, farPolyline().controls); }, ""},
         {"CenterLines40000",
          [] {
              Document doc = startup();

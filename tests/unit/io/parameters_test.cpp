@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,6 +12,7 @@
 #include "core/base/files.h"
 #include "core/geometry/outline.h"
 #include "core/io/byte_stream.h"
+#include "core/model/startup_design.h"
 #include "core/raster/bmp_codec.h"
 #include "core/render/renderer.h"
 #include "core/text/rtf.h"
@@ -307,6 +310,77 @@ TEST(Parameters, BadTextsGiveOneReportListingEach) {
     EXPECT_NE(message.find("Толщина линии 1: «0,4,» → 0,4"), std::string::npos) << message;
     EXPECT_NE(message.find("Толщина обвода: «abc» → 0,3"), std::string::npos) << message;
     EXPECT_NE(message.find("Кол-во линий: «1,0» → 1 000"), std::string::npos) << message;
+}
+
+// A number of the design records that is not finite, or far beyond any
+// seal, takes the start-up value at load and is reported with its key and
+// what the file held; the field can then be edited like any other, and the
+// file written from it reads back without a word. The current ring line is
+// the one whose record the panel shows.
+TEST(Parameters, AbsurdRecordNumbersTakeTheStartupValue) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    model::TSealDesign fresh = model::makeStartupDesign();
+    const int current = fresh.currentRingLine;
+    struct Case {
+        std::string key;
+        double stored;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"ringLines." + std::to_string(current) + ".topOffset", nan, "NAN"},
+        {"ringLines.2.topOffset", nan, "NAN"},
+        {"ringLines.7.underlineThickness", -inf, "-INF"},
+        {"centerPictures.3.offsetX", inf, "INF"},
+        {"border.borderGap", 1e300, "1E300"},
+        {"border.pictureBorderThickness", -2e6, "-2000000"},
+        {"sheet.sheetWidthCm", nan, "NAN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const form::FieldAt at = form::findField(c.key);
+        Document doc = startup();
+        form::storeNumber(at.field->at(doc.design, at.index), c.stored);
+        const auto bytes = writeParameters(doc.design, doc.controls);
+        Document read = startup();
+        const ReadReport report = readParameters(bytes.data(), bytes.size(), read, kLocale);
+        ASSERT_EQ(report.problems.size(), 1u);
+        EXPECT_EQ(report.problems[0].key, c.key);
+        EXPECT_EQ(report.problems[0].found, c.found);
+        const double startValue = form::numberIn(at.field->at(fresh, at.index));
+        EXPECT_EQ(form::numberIn(at.field->at(read.design, at.index)), startValue);
+        EXPECT_NE(describeProblems(report, "d.rvx", kLocale).find("(начальное значение)"), std::string::npos);
+
+        form::Form(read.design, read.controls, kLocale).editField(at, 5.0);
+        EXPECT_EQ(form::numberIn(at.field->at(read.design, at.index)), 5.0);
+        const auto again = writeParameters(read.design, read.controls);
+        Document second = startup();
+        EXPECT_TRUE(readParameters(again.data(), again.size(), second, kLocale).problems.empty());
+    }
+}
+
+// Outline points kilometres away (or no numbers) are moved within reach of
+// the frame at load, reported once; the polyline stays a polyline.
+TEST(Parameters, FarOutlinePointsAreMovedTowardsTheCentre) {
+    Document doc = startup();
+    auto& o = doc.design.outline;
+    o.outlineKind = model::kOutlinePolyline;
+    o.outlineSet = 1;
+    o.segmentCount = 3;
+    o.outlineSegments[1] = {-10, -10, 1e6, -10};
+    o.outlineSegments[2] = {1e6, -10, std::nan(""), 10};
+    o.outlineSegments[3] = {0, 10, -10, -10};
+    const auto bytes = writeParameters(doc.design, doc.controls);
+    Document read = startup();
+    const ReadReport report = readParameters(bytes.data(), bytes.size(), read, kLocale);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].key, "outline.outlineSegments");
+    EXPECT_EQ(report.problems[0].found, "1000000");
+    EXPECT_EQ(report.problems[0].used, "3");
+    const auto& r = read.design.outline;
+    EXPECT_EQ(r.segmentCount, 3);
+    EXPECT_EQ(r.outlineSegments[1].x2, kMaxOutlineMm);
+    EXPECT_EQ(r.outlineSegments[2].x2, 0.0);
+    EXPECT_EQ(r.outlineSegments[3].x2, -10.0);
 }
 
 // A file put together item by item from the tables, without the writer.
