@@ -1,13 +1,24 @@
 #include "core/base/files.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <pthread.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
@@ -151,40 +162,261 @@ void syncFolder(const std::string& folder) {
     if (fsync(dir.fd) != 0 && errno != EINVAL && errno != ENOTSUP) throwErrno(errno);
 }
 
-// A new file beside the target takes its place by rename.
-void replaceAtomically(const std::string& target, const struct stat* old,
-                       const std::function<void(std::FILE*)>& writer) {
+// The new bytes are first written whole into a temporary file. Where the
+// file system can, it has no name until it is complete (O_TMPFILE), so a save
+// killed outright leaves nothing; otherwise, and for the moment between
+// naming and renaming, its name carries the process id, and the next save
+// into the folder removes those of processes that no longer run.
+constexpr std::string_view kTempPrefix = ".orvex-save-";
+
+std::string tempNameIn(const std::string& folder) {
+    static std::atomic<uint64_t> counter{0};
+    uint64_t bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                    (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    std::string suffix;
+    for (int i = 0; i < 8; ++i, bits /= 36) suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[bits % 36];
+    return folder + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-" + suffix;
+}
+
+// Removes the temporary files of saves whose process is gone.
+void sweepDeadTemporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (!name.starts_with(kTempPrefix)) continue;
+        const std::string_view rest = name.substr(kTempPrefix.size());
+        pid_t pid = 0;
+        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (ec != std::errc{} || end == rest.data() + rest.size() || *end != '-' || pid <= 0 || pid == getpid())
+            continue;
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            (void)unlinkat(dirfd(dir), e->d_name, 0);
+    }
+    closedir(dir);
+}
+
+bool procFdsVisible() {
+    static const bool visible = access("/proc/self/fd", X_OK) == 0;
+    return visible;
+}
+
+// A temporary file open for reading and writing, with no name yet where the
+// file system allows.
+struct TempFile {
+    std::string folder;
+    std::string name;  // empty while it has none
+    Fd fd{-1};
+    std::optional<CleanupOnSignal> cleanup;
+
+    explicit TempFile(std::string in) : folder(std::move(in)) {
+        if (procFdsVisible()) {
+            fd.fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            if (fd.fd >= 0) return;
+            // Older kernels and some file systems (NFS, FUSE) have no unnamed files.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwErrno(errno);
+        }
+        std::string pattern = folder + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-XXXXXX";
+        fd.fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd.fd < 0) throwErrno(errno);
+        name = pattern;
+        cleanup.emplace(name, CleanupOnSignal::Kind::File);
+    }
+    ~TempFile() {
+        if (!name.empty()) unlink(name.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    // Links the file under `path`; false when the name is taken.
+    bool linkAs(const std::string& path) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd.fd);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno == EEXIST) return false;
+        throwErrno(errno);
+    }
+    // Gives an unnamed file its temporary name.
+    void nameIt() {
+        if (!name.empty()) return;
+        for (std::string candidate = tempNameIn(folder);; candidate = tempNameIn(folder))
+            if (linkAs(candidate)) {
+                name = candidate;
+                cleanup.emplace(name, CleanupOnSignal::Kind::File);
+                return;
+            }
+    }
+    // The file takes the place of target and is no longer temporary; the
+    // rename's error, or 0.
+    int renameOver(const std::string& target) {
+        nameIt();
+        if (std::rename(name.c_str(), target.c_str()) != 0) return errno;
+        cleanup.reset();
+        name.clear();
+        return 0;
+    }
+    // Keeps the file under a new visible name beside `near` ("NAME.new",
+    // "NAME.new-2", ...), for a save that could not be finished; the name.
+    std::string keepAs(const std::string& near) {
+        for (int n = 1; n < 100; ++n) {
+            const std::string candidate = near + ".new" + (n == 1 ? "" : "-" + std::to_string(n));
+            if (name.empty() ? linkAs(candidate) : link(name.c_str(), candidate.c_str()) == 0) return candidate;
+            if (!name.empty() && errno != EEXIST) throwErrno(errno);
+        }
+        throwErrno(EEXIST);
+    }
+};
+
+// Where a copy of the new bytes goes when the target's folder takes no new files.
+std::string spareFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp == '/' ? tmp : "/tmp";
+}
+
+// Gives fd the extended attributes of path (ACLs, security labels, user
+// attributes) and drops those it took from its folder that path lacks; false
+// when one of them cannot be set or read.
+bool copyAttributes(const std::string& path, int fd) {
+    auto names = [](ssize_t (*list)(const void*, char*, size_t), const void* from) -> std::optional<std::vector<std::string>> {
+        std::vector<char> buf(1024);
+        ssize_t n;
+        while ((n = list(from, buf.data(), buf.size())) < 0 && errno == ERANGE) buf.resize(buf.size() * 4);
+        if (n < 0) {
+            if (errno == ENOTSUP) return std::vector<std::string>{};  // a file system without attributes
+            return std::nullopt;
+        }
+        std::vector<std::string> out;
+        for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(buf.data() + at)) + 1) out.emplace_back(buf.data() + at);
+        return out;
+    };
+    const auto old = names([](const void* p, char* b, size_t n) { return llistxattr(static_cast<const char*>(p), b, n); },
+                           path.c_str());
+    const auto fresh = names([](const void* p, char* b, size_t n) { return flistxattr(*static_cast<const int*>(p), b, n); },
+                             &fd);
+    if (!old || !fresh) return false;
+    for (const std::string& name : *old) {
+        std::vector<char> value(256);
+        ssize_t n;
+        while ((n = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size())) < 0 && errno == ERANGE)
+            value.resize(value.size() * 4);
+        if (n < 0 || fsetxattr(fd, name.c_str(), value.data(), static_cast<size_t>(n), 0) != 0) return false;
+    }
+    for (const std::string& name : *fresh)
+        if (std::find(old->begin(), old->end(), name) == old->end() && fremovexattr(fd, name.c_str()) != 0)
+            return false;
+    return true;
+}
+
+// Gives the temporary file what the old file has: owner, attributes, mode.
+// False when any of it cannot be kept by a rename.
+bool takeOverFrom(int fd, const std::string& target, const struct stat& old) {
+    // Owner first: changing it may clear set-id bits the mode then restores.
+    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+    if (!copyAttributes(target, fd)) return false;
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The signals a user ends a program with wait while the old file is being
+// overwritten, so it is not left half old, half new by them.
+struct HoldEndingSignals {
+    sigset_t old{};
+    HoldEndingSignals() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
+        pthread_sigmask(SIG_BLOCK, &held, &old);
+    }
+    ~HoldEndingSignals() { pthread_sigmask(SIG_SETMASK, &old, nullptr); }
+};
+
+// Writes the complete, synced copy over the existing file: same inode, so
+// its other names, owner, attributes and mode stay. Throws the failure; when
+// the file was already touched, `touched` is set.
+void overwriteFrom(int from, off_t size, const std::string& target, bool& touched) {
+    const Fd out(open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (out.fd < 0) throwErrno(errno);
+    // Our own saves of the same file wait for each other.
+    while (flock(out.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    const HoldEndingSignals hold;
+    std::vector<char> buf(size_t(1) << 20);
+    for (off_t at = 0; at < size;) {
+        const ssize_t n = pread(from, buf.data(), static_cast<size_t>(std::min<off_t>(size - at, off_t(buf.size()))), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throwErrno(n < 0 ? errno : EIO);
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = pwrite(out.fd, buf.data() + done, static_cast<size_t>(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) throwErrno(errno);
+            touched = true;
+            done += w;
+        }
+        at += n;
+    }
+    touched = true;
+    if (ftruncate(out.fd, size) != 0 || fsync(out.fd) != 0) throwErrno(errno);
+}
+
+// Saves to target, a new file when old is null. The new bytes go whole into
+// a temporary file first. That file takes the target's place by rename when
+// the rename keeps everything the user had; otherwise - more than one name,
+// an owner or attributes only the owner's process could set, a folder that
+// takes no new files - it is copied over the existing file in place.
+void save(const std::string& target, const struct stat* old, const std::function<void(std::FILE*)>& writer) {
     const std::string folder = folderOf(target);
-    // A short fixed name: the target's own name may already be as long as a name can be.
-    std::string pattern = folder + "/.orvex-save-XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) throwErrno(errno);
-    const std::string tmp = pattern;
-    const CleanupOnSignal cleanup(tmp, CleanupOnSignal::Kind::File);
+    const bool folderTakesFiles = access(folder.c_str(), W_OK | X_OK) == 0;
+    if (!folderTakesFiles && !old) {
+        if (errno == EACCES || errno == EPERM) throw IoError("File access denied (the folder takes no new files)");
+        throwErrno(errno);
+    }
+    if (folderTakesFiles) sweepDeadTemporaries(folder);
+    std::optional<TempFile> temp;
     try {
-        // Owner first: changing it may clear set-id bits the mode then restores.
-        mode_t mode = 0;
+        temp.emplace(folderTakesFiles ? folder : spareFolder());
+    } catch (const IoError& e) {
+        if (folderTakesFiles) throw;
+        throw IoError(std::string(e.what()) + " (the folder takes no new files, and no copy could be made in " +
+                      spareFolder() + ")");
+    }
+    bool inPlace = !folderTakesFiles || (old && old->st_nlink > 1);
+    if (!inPlace) {
         if (old) {
-            if (old->st_uid != geteuid() || old->st_gid != getegid())
-                if (fchown(fd, old->st_uid, old->st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-            mode = old->st_mode & 07777;
+            inPlace = !takeOverFrom(temp->fd.fd, target, *old);
         } else {
             const mode_t mask = umask(0);
             umask(mask);
-            mode = 0666 & ~mask;
+            if (fchmod(temp->fd.fd, 0666 & ~mask) != 0) throwErrno(errno);
         }
-        if (fchmod(fd, mode) != 0) {
-            const int err = errno;
-            close(fd);
-            throwErrno(err);
-        }
-        writeThrough(fd, writer, true);
-        if (std::rename(tmp.c_str(), target.c_str()) != 0) throwErrno(errno);
-    } catch (...) {
-        unlink(tmp.c_str());
-        throw;
     }
-    syncFolder(folder);
+    const int stream = dup(temp->fd.fd);
+    if (stream < 0) throwErrno(errno);
+    writeThrough(stream, writer, true);
+    if (!inPlace) {
+        const int err = temp->renameOver(target);
+        if (err == 0) {
+            syncFolder(folder);
+            return;
+        }
+        // A sticky folder lets only a file's owner replace it; writing in place is still allowed.
+        if (err != EPERM && err != EACCES) throwErrno(err);
+    }
+    struct stat st {};
+    if (fstat(temp->fd.fd, &st) != 0) throwErrno(errno);
+    bool touched = false;
+    try {
+        overwriteFrom(temp->fd.fd, st.st_size, target, touched);
+    } catch (const IoError& e) {
+        if (!touched) throw;
+        const std::string what = std::string(e.what()) + " (the file was written only in part";
+        std::string kept;
+        try {
+            kept = temp->keepAs(folderTakesFiles ? target : spareFolder() + "/" + target.substr(folder.size() + 1));
+        } catch (const IoError&) {
+            throw IoError(what + ", and the new contents could not be kept elsewhere)");
+        }
+        throw IoError(what + "; the whole new file is " + kept + ")");
+    }
 }
 
 }  // namespace
@@ -221,7 +453,7 @@ void writeFileAtomically(const std::string& path, const std::function<void(std::
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) throwErrno(errno);
-        replaceAtomically(endOfLinks(path), nullptr, writer);  // a new file, or a dangling link's end
+        save(endOfLinks(path), nullptr, writer);  // a new file, or a dangling link's end
         return;
     }
     if (S_ISDIR(st.st_mode)) throwErrno(EISDIR);
@@ -230,10 +462,11 @@ void writeFileAtomically(const std::string& path, const std::function<void(std::
         return;
     }
     // A read-only file stays as it is, even for a process that could override its mode.
-    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) throwErrno(EACCES);
+    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
+        throw IoError("File access denied (the file is write-protected)");
     std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
     if (!real) throwErrno(errno);
-    replaceAtomically(real.get(), &st, writer);
+    save(real.get(), &st, writer);
 }
 
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {

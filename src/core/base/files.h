@@ -1,9 +1,15 @@
-// Whole-file reads and safe writes. A save to a regular file writes a
-// temporary file beside it and renames it over the target only when every
-// byte is on disk, so a failed save leaves the old file as it was. What is
-// already at the path is respected: a symlink is followed, a pipe or a
-// terminal is written in place, anything else that is not a regular file,
-// and a read-only file, is refused.
+// Whole-file reads and safe writes. A save to a regular file writes the new
+// bytes whole into a temporary file beside it and renames that over the
+// target only when every byte is on disk, so a failed save leaves the old
+// file as it was. Where a rename would lose what the user had - other hard
+// links, an owner or extended attributes the process cannot give a new file,
+// a folder that takes no new files - the complete, synced copy is written
+// over the existing file instead. What is already at the path is respected:
+// a symlink is followed, a pipe or a terminal is written in place, anything
+// else that is not a regular file, and a read-only file, is refused.
+// Temporary files cannot outlive their process: they have no name until they
+// are complete where the file system allows, and otherwise carry the process
+// id, so the next save into the folder removes those of ended processes.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +33,13 @@ void writeBytes(std::FILE* f, const void* data, size_t size);
 std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes);
 
 // Writes bytes to path. A new or regular file is replaced atomically and keeps
-// the old file's mode and, where the process may, its owner; a symlink's
-// target is what is replaced; a FIFO or character device is written in place.
-// Throws IoError on failure ("Disk full", "File access denied", ...), leaving
-// no temporary file behind and an existing file as it was.
+// the old file's mode, owner and extended attributes (or, where a rename
+// cannot keep them, is overwritten in place from a synced copy); a symlink's
+// target is what is written; a FIFO or character device is written in place.
+// Throws IoError on failure ("Disk full", "File access denied (the file is
+// write-protected)", "... (the folder takes no new files)", ...), leaving no
+// temporary file behind and an existing file as it was - except when writing
+// in place fails midway: the message then names the kept copy ("NAME.new").
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Same, for writers that stream into a FILE*; the writer throws on failure.

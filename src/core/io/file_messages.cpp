@@ -53,12 +53,15 @@ std::string saveFailureMessage(const std::string& path, const std::string& reaso
         return withReason("Не хватает места на диске для " + name + ": освободите место или выберите другую папку",
                           reason);
     if (startsWith(reason, "File access denied")) {
-        // A save writes beside the file and renames, so the folder must take
-        // new files; an existing file may also refuse being replaced.
-        if (access(folderOf(path).c_str(), W_OK) != 0)
-            return withReason("Папка " + folder + " защищена от записи: выберите другую", reason);
-        if (exists(path) && access(path.c_str(), W_OK) != 0)
+        // An existing file that may be written is saved even where its folder
+        // takes no new files; a new file needs a folder that does.
+        // The save says which it was; other callers are checked here.
+        const bool saysFile = reason.find("(the file is write-protected)") != std::string::npos;
+        const bool saysFolder = reason.find("(the folder takes no new files") != std::string::npos;
+        if (saysFile || (!saysFolder && exists(path) && access(path.c_str(), W_OK) != 0))
             return withReason("Файл " + name + " защищён от записи: сохраните под другим именем", reason);
+        if (saysFolder || (!exists(path) && access(folderOf(path).c_str(), W_OK) != 0))
+            return withReason("Папка " + folder + " защищена от записи: выберите другую", reason);
     }
     return withReason("Файл " + name + " не сохранён в папке " + folder, reason);
 }

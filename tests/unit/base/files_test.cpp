@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -70,7 +73,58 @@ struct Target {
     std::function<fs::path(const fs::path& dir, std::string& skip)> make;
     std::string message;
     std::function<void(const fs::path& dir, const fs::path& path)> check;
+    // Saved by an ordinary user: this process when it is one, else a child
+    // that has become "nobody" (permissions bind only ordinary users).
+    bool ordinaryUser = false;
 };
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kSomeoneElse = 4321;
+
+// Runs the save in a child that has become nobody; its message, or "".
+std::string saveAsNobody(const fs::path& path) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        std::string outcome;
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0) {
+            outcome = "cannot become nobody";
+        } else {
+            try {
+                writeFileAtomically(path.string(), kNew);
+            } catch (const Error& e) {
+                outcome = e.what();
+            }
+        }
+        (void)!write(pipeFds[1], outcome.data(), outcome.size());
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    return out;
+}
+
+// A file of another user's in dir, writable by all.
+fs::path foreignFile(const fs::path& dir, std::string& skip) {
+    writeOld(dir / "seal.rvx", 0666);
+    if (geteuid() != 0 || chown((dir / "seal.rvx").c_str(), kSomeoneElse, kSomeoneElse) != 0)
+        skip = "only root can give a file to another user";
+    return dir / "seal.rvx";
+}
+
+void expectOwner(const fs::path& p, uid_t uid) {
+    struct stat st {};
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, uid);
+}
 
 // Saves in a child with the file-size limit of `ulimit -f` lowered: the
 // process must get a message, not be ended by SIGXFSZ.
@@ -136,11 +190,83 @@ std::vector<Target> targets() {
                      writeOld(d / "seal.rvx", 0444);
                      return d / "seal.rvx";
                  },
-                 "File access denied",
+                 "File access denied (the file is write-protected)",
                  [](const fs::path&, const fs::path& p) {
                      EXPECT_EQ(contents(p), kOld);
                      EXPECT_EQ(modeOf(p) & 07777, 0444u);
                  }});
+    // Another name of the same file sees the new contents: it is written in place.
+    t.push_back({"HardLink",
+                 [](const fs::path& d, std::string&) {
+                     writeOld(d / "seal.rvx", 0640);
+                     fs::create_hard_link(d / "seal.rvx", d / "copy.rvx");
+                     return d / "seal.rvx";
+                 },
+                 "",
+                 [](const fs::path& d, const fs::path& p) {
+                     EXPECT_EQ(contents(p), "new\n");
+                     EXPECT_EQ(contents(d / "copy.rvx"), "new\n");
+                     EXPECT_EQ(fs::hard_link_count(p), 2u);
+                     EXPECT_EQ(modeOf(p) & 07777, 0640u);
+                 }});
+    t.push_back({"ExtendedAttributes",
+                 [](const fs::path& d, std::string& skip) {
+                     writeOld(d / "seal.rvx", 0644);
+                     if (setxattr((d / "seal.rvx").c_str(), "user.orvex.client", "Ромашка", 14, 0) != 0)
+                         skip = std::string("this file system keeps no user attributes: ") + std::strerror(errno);
+                     return d / "seal.rvx";
+                 },
+                 "",
+                 [](const fs::path&, const fs::path& p) {
+                     EXPECT_EQ(contents(p), "new\n");
+                     char value[64] = {};
+                     EXPECT_EQ(getxattr(p.c_str(), "user.orvex.client", value, sizeof value), 14);
+                     EXPECT_STREQ(value, "Ромашка");
+                 }});
+    // An ordinary user saving another user's writable file: it stays theirs.
+    t.push_back({"ForeignOwnerByAnOrdinaryUser",
+                 [](const fs::path& d, std::string& skip) {
+                     chmod(d.c_str(), 0777);  // the folder would take a replacement
+                     return foreignFile(d, skip);
+                 },
+                 "",
+                 [](const fs::path&, const fs::path& p) {
+                     expectOwner(p, kSomeoneElse);
+                     EXPECT_EQ(contents(p), "new\n");
+                 },
+                 true});
+    // In a sticky folder (/tmp) only a file's owner may replace it; others write into it.
+    t.push_back({"StickyFolderForeignFile",
+                 [](const fs::path& d, std::string& skip) {
+                     chmod(d.c_str(), 01777);
+                     return foreignFile(d, skip);
+                 },
+                 "",
+                 [](const fs::path&, const fs::path& p) {
+                     expectOwner(p, kSomeoneElse);
+                     EXPECT_EQ(contents(p), "new\n");
+                 },
+                 true});
+    // A writable file in a folder that takes no new files is still saved.
+    t.push_back({"WritableFileInReadOnlyFolder",
+                 [](const fs::path& d, std::string&) {
+                     writeOld(d / "seal.rvx", 0666);
+                     chmod(d.c_str(), 0555);
+                     return d / "seal.rvx";
+                 },
+                 "",
+                 [](const fs::path& d, const fs::path& p) {
+                     EXPECT_EQ(contents(p), "new\n");
+                     EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 1);
+                 },
+                 true});
+    t.push_back({"NewFileInReadOnlyFolder",
+                 [](const fs::path& d, std::string&) {
+                     chmod(d.c_str(), 0555);
+                     return d / "seal.rvx";
+                 },
+                 "File access denied (the folder takes no new files)",
+                 [](const fs::path&, const fs::path& p) { EXPECT_FALSE(fs::exists(p)); }, true});
     t.push_back({"ForeignOwner",
                  [](const fs::path& d, std::string& skip) {
                      writeOld(d / "seal.rvx", 0644);
@@ -251,19 +377,27 @@ TEST_P(SaveTarget, IsRespected) {
         isOpen.wait();
     }
     std::string message;
-    try {
-        writeFileAtomically(path.string(), kNew);
-    } catch (const Error& e) {
-        message = e.what();
+    if (t.ordinaryUser && geteuid() == 0) {
+        chmod(dir.c_str(), modeOf(dir) | 0555);  // nobody may look into the folder
+        message = saveAsNobody(path);
+    } else {
+        try {
+            writeFileAtomically(path.string(), kNew);
+        } catch (const Error& e) {
+            message = e.what();
+        }
     }
     EXPECT_EQ(message, t.message);
     if (reader.valid()) {
         EXPECT_EQ(reader.get(), "new\n");
     }
     t.check(dir, path);
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename().string().find(".orvex-save-"), std::string::npos)
             << "temporary file left: " << entry.path();
+        EXPECT_NE(entry.path().extension(), ".new") << "copy left: " << entry.path();
+    }
+    chmod(dir.c_str(), 0700);
     fs::remove_all(dir);
 }
 
@@ -281,6 +415,56 @@ TEST(Files, FileSizeLimitIsAMessage) {
               "Disk full (the file would pass the size limit set for this process)");
     EXPECT_EQ(contents(dir / "seal.rvx"), kOld);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
+fs::path freshFolder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("orvex-files-test-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Saves killed outright at any moment leave nothing beside the file once the
+// next save into the folder has run; the file holds one whole version.
+TEST(Files, KilledSavesLeaveNothingBehind) {
+    const fs::path dir = freshFolder("kills");
+    const fs::path target = dir / "seal.bmp";
+    const std::vector<uint8_t> big(size_t(3) << 20, 'b');
+    std::mt19937 random(7);
+    for (int kill = 0; kill < 60; ++kill) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (;;) writeFileAtomically(target.string(), big);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 20000)(random)));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    writeFileAtomically(target.string(), kNew);
+    EXPECT_EQ(contents(target), "new\n");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"seal.bmp"});
+    fs::remove_all(dir);
+}
+
+// What a save removes beside its file: temporary files of processes that
+// have ended; those of running processes, and anything else, stay.
+TEST(Files, SavesSweepOnlyTheTemporariesOfEndedProcesses) {
+    const fs::path dir = freshFolder("sweep");
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = ".orvex-save-" + std::to_string(ended) + "-abc123";
+    const std::string running = ".orvex-save-1-abc123";  // init runs as long as the machine
+    const std::string ours = ".orvex-save-" + std::to_string(getpid()) + "-abc123";
+    for (const std::string& name : {dead, running, ours, std::string(".orvex-save-notapid"), std::string("other")})
+        std::ofstream(dir / name) << "x";
+    writeFileAtomically((dir / "seal.rvx").string(), kNew);
+    EXPECT_FALSE(fs::exists(dir / dead));
+    for (const std::string& name : {running, ours, std::string(".orvex-save-notapid"), std::string("other")})
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
     fs::remove_all(dir);
 }
 

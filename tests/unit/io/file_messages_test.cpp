@@ -48,11 +48,22 @@ TEST_F(FileMessages, SayWhichFileOrFolderAndWhatToDo) {
     for (const Case& c : cases) EXPECT_EQ(c.message, c.expected);
 }
 
-// A folder that takes no new files is named as the obstacle, not the file.
-TEST_F(FileMessages, WriteProtectedFolder) {
+// The obstacle is the file when it exists and may not be written, else the
+// folder when it takes no new files; the save's own reason says which.
+TEST_F(FileMessages, WriteProtectedFileOrFolder) {
+    EXPECT_EQ(saveFailureMessage(at("new.rvx"), "File access denied (the folder takes no new files)"),
+              "Папка «" + dir_.string() +
+                  "» защищена от записи: выберите другую (File access denied (the folder takes no new files))");
+    EXPECT_EQ(saveFailureMessage(at("seal.rvx"), "File access denied (the file is write-protected)"),
+              "Файл «seal.rvx» защищён от записи: сохраните под другим именем (File access denied (the file is "
+              "write-protected))");
+}
+
+// Without the save's reason the folder itself is looked at.
+TEST_F(FileMessages, WriteProtectedFolderLookedAt) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(saveFailureMessage(at("seal.rvx"), "File access denied"),
+    EXPECT_EQ(saveFailureMessage(at("new.rvx"), "File access denied"),
               "Папка «" + dir_.string() + "» защищена от записи: выберите другую (File access denied)");
 }
 
