@@ -180,9 +180,8 @@ int runRetouch(const std::vector<std::string>& args) {
 
     raster::Bitmap picture;
     namingFile(input, [&] {
-        const std::vector<uint8_t> bytes = readFile(input, raster::kMaxBmpFileBytes);
-        picture = raster::decodeBmp(bytes);
-        const int32_t ppm = raster::bmpPixelsPerMetre(bytes.data(), bytes.size());
+        int32_t ppm = 0;
+        picture = raster::loadBmpFile(input, &ppm);
         if (sizeMm == 0 && ppm > 0) sizeMm = std::min(picture.width(), picture.height()) * 1000.0 / ppm;
     });
     const bool sizeKnown = sizeMm > 0;

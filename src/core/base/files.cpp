@@ -425,7 +425,7 @@ void writeBytes(std::FILE* f, const void* data, size_t size) {
     if (size > 0 && std::fwrite(data, 1, size, f) != size) throwErrno(errno);
 }
 
-std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes) {
+std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes, const HeadCheck& head) {
     // Opened without waiting: a FIFO with no writer would block the open
     // itself, before its type could be looked at. Regular files ignore the flag.
     const Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -435,14 +435,23 @@ std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes) {
     if (S_ISDIR(st.st_mode)) throwErrno(EISDIR);
     if (!S_ISREG(st.st_mode)) throw IoError("File access denied (it is not a regular file)");
     if (static_cast<uint64_t>(st.st_size) > maxBytes) throw IoError("File too large");
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    const size_t size = static_cast<size_t>(st.st_size);
+    std::vector<uint8_t> bytes(head.check ? std::min(size, head.bytes) : size);
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = read(fd.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throwErrno(errno);
-        if (n == 0) throw IoError("Read beyond end of file");
-        done += static_cast<size_t>(n);
+    auto readUpTo = [&](size_t end) {
+        while (done < end) {
+            const ssize_t n = read(fd.fd, bytes.data() + done, end - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throwErrno(errno);
+            if (n == 0) throw IoError("Read beyond end of file");
+            done += static_cast<size_t>(n);
+        }
+    };
+    readUpTo(bytes.size());
+    if (head.check) {
+        head.check(bytes.data(), bytes.size());
+        bytes.resize(size);
+        readUpTo(size);
     }
     return bytes;
 }

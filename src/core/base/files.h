@@ -28,9 +28,17 @@ std::string fileErrorMessage(int err);
 // not all go (a full disk, a closed pipe).
 void writeBytes(std::FILE* f, const void* data, size_t size);
 
+// A look at a file's first bytes before the rest is read: check gets up to
+// `bytes` of them (fewer in a shorter file) and throws to refuse the file.
+struct HeadCheck {
+    size_t bytes = 0;
+    std::function<void(const uint8_t* data, size_t size)> check;
+};
+
 // Reads a whole file. Throws IoError "File not found", "File access denied",
-// or "File too large" beyond maxBytes.
-std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes);
+// or "File too large" beyond maxBytes, all before anything is read, and
+// whatever head.check throws once the head is read.
+std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes, const HeadCheck& head = {});
 
 // Writes bytes to path. A new or regular file is replaced atomically and keeps
 // the old file's mode, owner and extended attributes (or, where a rename

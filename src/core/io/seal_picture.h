@@ -14,6 +14,7 @@
 #include "core/io/vector_export.h"
 #include "core/model/design.h"
 #include "core/raster/bitmap.h"
+#include "core/raster/bmp_codec.h"
 
 namespace orvex::io {
 
@@ -42,9 +43,8 @@ double recordedDpiOf(const SealPicture& picture);
 // Dots per inch of a picture whose side pixels span sizeMm.
 inline double picturesDpi(int side, double sizeMm) { return side * 25.4 / sizeMm; }
 
-// Largest side a seal is rendered at for export: far past the window's 2800,
-// as a 2400 dpi raster of a 100 mm seal needs.
-constexpr int kMaxExportSize = 10000;
+// Largest side a seal is rendered at for export; the picture readers take it back.
+constexpr int kMaxExportSize = raster::kMaxSealSide;
 // The side that gives dpi for a seal of sizeMm (nearest whole pixel, at least 1).
 int sizeForDpi(double dpi, double sizeMm);
 // The side a design is rendered at to be traced: about 70 pixels per

@@ -510,8 +510,12 @@ int32_t bmpPixelsPerMetre(const uint8_t* data, size_t size) {
     return ppm > 0x7FFFFFFFu ? 0 : static_cast<int32_t>(ppm);
 }
 
-Bitmap loadBmpFile(const std::string& path) {
-    const std::vector<uint8_t> bytes = readFile(path, kMaxBmpFileBytes);
+Bitmap loadBmpFile(const std::string& path, int32_t* pixelsPerMetre) {
+    // The file header and the largest info header: enough to know the size.
+    constexpr size_t kHeadBytes = kFileHeaderBytes + 124;
+    const std::vector<uint8_t> bytes =
+        readFile(path, kMaxBmpFileBytes, {kHeadBytes, [](const uint8_t* head, size_t n) { bmpSize(head, n); }});
+    if (pixelsPerMetre) *pixelsPerMetre = bmpPixelsPerMetre(bytes.data(), bytes.size());
     return decodeBmp(bytes.data(), bytes.size());
 }
 

@@ -12,11 +12,15 @@
 
 namespace orvex::raster {
 
-// Largest picture the reader accepts. Tighter than Bitmap's own limit: 2^26
-// pixels are 256 MB in memory, far beyond any seal, so a header claiming more
-// is taken as damage rather than honoured.
+// Largest seal side made for export: far past the window's 2800, as a
+// 2400 dpi raster of a 100 mm seal needs. What is rendered at it reads back.
+constexpr int kMaxSealSide = 10000;
+
+// Largest picture the reader accepts: the largest seal, in any shape.
+// Tighter than Bitmap's own limit, so a header claiming more is taken as
+// damage rather than honoured.
 constexpr int kMaxBmpSide = 32768;
-constexpr int64_t kMaxBmpPixels = int64_t(1) << 26;
+constexpr int64_t kMaxBmpPixels = int64_t(kMaxSealSide) * kMaxSealSide;
 // Files larger than this are refused before any of it is read.
 constexpr uint64_t kMaxBmpFileBytes = uint64_t(512) << 20;
 
@@ -58,10 +62,12 @@ void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixe
 // records none or the header is too short to say.
 int32_t bmpPixelsPerMetre(const uint8_t* data, size_t size);
 
-// Reads and decodes a file. Throws orvex::IoError("File not found") when the
-// path does not exist, other IoErrors when it cannot be read or is larger than
-// kMaxBmpFileBytes (refused before reading), and orvex::Error for bad content.
-Bitmap loadBmpFile(const std::string& path);
+// Reads and decodes a file; its headers are checked before the rest is read.
+// Throws orvex::IoError("File not found") when the path does not exist, other
+// IoErrors when it cannot be read or is larger than kMaxBmpFileBytes (refused
+// before reading), and orvex::Error for bad content. pixelsPerMetre, when
+// given, takes the density the file records (see bmpPixelsPerMetre).
+Bitmap loadBmpFile(const std::string& path, int32_t* pixelsPerMetre = nullptr);
 
 // Encodes and writes atomically through orvex::writeFileAtomically: the bytes go
 // to a temporary file beside the target, which then replaces the target by

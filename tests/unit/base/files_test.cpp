@@ -475,6 +475,30 @@ TEST(Files, EveryErrorHasAReadableMessage) {
     EXPECT_EQ(fileErrorMessage(EMLINK), std::string("I/O error: ") + std::strerror(EMLINK));
 }
 
+// A reader looks at a file's head before the rest is read: a header that
+// declares too much refuses the file without its body being read at all.
+TEST(Files, ReadChecksTheHeadFirst) {
+    const fs::path dir = freshFolder("head");
+    std::ofstream(dir / "small") << "abc";
+    std::ofstream(dir / "large") << "header";
+    fs::resize_file(dir / "large", uint64_t(64) << 20);  // sparse
+    std::vector<size_t> seen;
+    auto look = [&](const uint8_t* data, size_t size) {
+        seen.push_back(size);
+        if (std::string(reinterpret_cast<const char*>(data), std::min<size_t>(size, 6)) == "header")
+            throw IoError("refused by its head");
+    };
+    EXPECT_EQ(readFile((dir / "small").string(), 100, {16, look}), (std::vector<uint8_t>{'a', 'b', 'c'}));
+    try {
+        readFile((dir / "large").string(), uint64_t(1) << 30, {16, look});
+        ADD_FAILURE() << "read";
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), "refused by its head");
+    }
+    EXPECT_EQ(seen, (std::vector<size_t>{3, 16}));
+    fs::remove_all(dir);
+}
+
 TEST(Files, ReadRefusesWhatIsNotAFile) {
     EXPECT_THROW(readFile("/nonexistent/seal.rvx", 100), IoError);
     try {
