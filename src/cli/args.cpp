@@ -49,7 +49,8 @@ int ArgReader::intValue(const std::string& option, int lo, int hi) {
 io::Document loadDocument(const std::string& path) {
     io::Document doc = io::startupDocument(cliLocale());
     const io::ReadReport report = namingFile(path, [&] { return io::loadParameters(path, doc, cliLocale()); });
-    for (const auto& problem : report.problems) std::fprintf(stderr, "%s: %s\n", path.c_str(), problem.message.c_str());
+    for (const auto& problem : report.problems)
+        std::fprintf(stderr, "%s: %s\n", quotedName(path).c_str(), printableMessage(problem.message).c_str());
     return doc;
 }
 

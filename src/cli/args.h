@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/quoting.h"
 #include "core/form/form.h"
 #include "core/io/parameters.h"
 #include "core/model/design.h"
@@ -19,7 +20,7 @@ namespace orvex::cli {
 // the message is "FILE: reason" and the exit status 1.
 class FileError : public std::runtime_error {
 public:
-    FileError(const std::string& file, const std::string& reason) : std::runtime_error(file + ": " + reason) {}
+    FileError(const std::string& file, const std::string& reason) : std::runtime_error(quotedName(file) + ": " + reason) {}
 };
 
 // Runs work, turning any failure into a FileError that names path.

@@ -12,8 +12,16 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "core/base/error.h"
+#include "core/base/quoting.h"
 
 namespace {
+
+// One line on stderr for a failed command; names in the message come quoted
+// already, and nothing in it reaches the terminal as a control sequence.
+void complain(const std::string& command, const char* message) {
+    std::fprintf(stderr, "orvex-cli %s: %s\n", orvex::printableMessage(orvex::quotedName(command)).c_str(),
+                 orvex::printableMessage(message).c_str());
+}
 
 const char kUsage[] =
     "usage: orvex-cli --help | --version\n"
@@ -78,16 +86,15 @@ int run(int argc, char** argv) {
             return entry.run(rest);
         }
     } catch (const orvex::cli::UsageError& e) {
-        std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
+        complain(command, e.what());
         return orvex::cli::kExitUsage;
-    } catch (const orvex::cli::FileError& e) {
-        std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
-        return orvex::cli::kExitIo;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "orvex-cli %s: %s\n", command.c_str(), e.what());
+        complain(command, e.what());
         return orvex::cli::kExitIo;
     }
-    std::fprintf(stderr, "orvex-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+    const std::string shown = orvex::quotedName(command);
+    std::fprintf(stderr, "orvex-cli: unknown command %s\n\n%s", (shown == command ? "'" + command + "'" : shown).c_str(),
+                 kUsage);
     return orvex::cli::kExitUsage;
 }
 

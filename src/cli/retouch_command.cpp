@@ -172,7 +172,7 @@ int runRetouch(const std::vector<std::string>& args) {
     if (output.empty()) throw UsageError("missing output file");
     const io::PictureKind kind = io::pictureKindOf(output);
     if (kind == io::PictureKind::Unknown)
-        throw UsageError("output must end in " + io::pictureExtensionList() + ": " + output);
+        throw UsageError("output must end in " + io::pictureExtensionList() + ": " + quotedName(output));
     checkExportOptions(options, kind, options.dpi > 0);
     // Without operations the seal is only being handed to its maker.
     const bool forMaker = options.makerGiven || options.dpi > 0 || io::isVectorPicture(kind) || kind == io::PictureKind::Tiff;

@@ -39,10 +39,10 @@ int runSheet(const std::vector<std::string>& args) {
         else if (readTraceOption(a, in, options)) continue;
         else if (isOption(a)) throw UsageError("unknown option " + a);
         else if (out.empty()) out = a;
-        else throw UsageError("more than one output file: " + a);
+        else throw UsageError("more than one output file: " + quotedName(a));
     }
     if (out.empty()) throw UsageError("missing output file");
-    if (io::pictureKindOf(out) != io::PictureKind::Pdf) throw UsageError("output must end in .pdf: " + out);
+    if (io::pictureKindOf(out) != io::PictureKind::Pdf) throw UsageError("output must end in .pdf: " + quotedName(out));
     if (!sealPath.empty() && size > 0) throw UsageError("--size renders the design; a --seal bitmap is traced as it is");
 
     model::TSealDesign design = loadDesignOrStartup(designPath);

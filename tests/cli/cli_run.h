@@ -13,8 +13,9 @@ struct CliRun {
     std::string output;  // stdout and stderr together
 };
 
-inline CliRun run(const std::string& args, const std::filesystem::path& cwd = std::filesystem::current_path()) {
-    const std::string command = "cd '" + cwd.string() + "' && '" ORVEX_CLI "' " + args + " 2>&1";
+// A shell command line run in cwd.
+inline CliRun runShell(const std::string& line, const std::filesystem::path& cwd = std::filesystem::current_path()) {
+    const std::string command = "cd '" + cwd.string() + "' && " + line + " 2>&1";
     CliRun r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -24,4 +25,8 @@ inline CliRun run(const std::string& args, const std::filesystem::path& cwd = st
     const int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+inline CliRun run(const std::string& args, const std::filesystem::path& cwd = std::filesystem::current_path()) {
+    return runShell("'" ORVEX_CLI "' " + args, cwd);
 }

@@ -6,7 +6,13 @@
 #include "cli_run.h"
 #include "../support/png_pixels.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -127,6 +133,64 @@ TEST_F(Cli, StdoutWriteErrorsFail) {
     run("--version >/dev/full 2>'" + err + "'; echo status=$?");
     std::ifstream in(err);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "orvex-cli: запись не удалась: нет места на устройстве\n");
+}
+
+// Anything but a regular file given where a design or a picture is read is
+// refused at once by every reading command, a FIFO with a writer or without
+// one alike; a FIFO named like the start-up picture is passed over.
+TEST_F(Cli, SpecialInputsAreRefusedAtOnce) {
+    ASSERT_EQ(run("new '" + path("seal.rvx") + "'").status, 0);
+    ASSERT_EQ(mkfifo(path("lonely.fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(path("written.fifo").c_str(), 0600), 0);
+    const int writer = open(path("written.fifo").c_str(), O_RDWR | O_NONBLOCK);  // holds both ends open
+    ASSERT_GE(writer, 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = path("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_directory(path("folder.rvx"));
+    const std::string inputs[] = {path("lonely.fifo"), path("written.fifo"), socketPath, path("folder.rvx"),
+                                  "/dev/zero"};
+    const std::string commands[] = {
+        "dump 'IN'",
+        "render --design 'IN' out.png",
+        "set 'IN' out.rvx inkColor=255",
+        "set seal.rvx out.rvx centerPictures.1.bitmap=@'IN'",
+        "retouch 'IN' out.bmp rotate:90",
+        "sheet --seal 'IN' out.pdf",
+        "sheet --design 'IN' out.pdf",
+    };
+    for (const std::string& input : inputs)
+        for (const std::string& command : commands) {
+            std::string args = command;
+            args.replace(args.find("IN"), 2, input);
+            const CliRun r = runShell("{ timeout 20 '" ORVEX_CLI "' " + args + " </dev/null; echo status=$?; }", dir_);
+            SCOPED_TRACE(args);
+            EXPECT_NE(r.output.find("status=1"), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find("File access denied"), std::string::npos) << r.output;
+            EXPECT_FALSE(fs::exists(path("out.png")) || fs::exists(path("out.rvx")) || fs::exists(path("out.bmp")) ||
+                         fs::exists(path("out.pdf")));
+        }
+    fs::remove(path("lonely.fifo"));
+    ASSERT_EQ(mkfifo(path("rusgerb.bmp").c_str(), 0600), 0);
+    const CliRun fresh = runShell("{ timeout 20 '" ORVEX_CLI "' new fresh.rvx; echo status=$?; }", dir_);
+    EXPECT_NE(fresh.output.find("status=0"), std::string::npos) << fresh.output;
+    close(writer);
+    close(sock);
+}
+
+// Names holding control characters or bytes that are not UTF-8 are quoted
+// the way a shell reads them back, so they cannot work on the terminal.
+TEST_F(Cli, NamesWithControlCharactersAreQuoted) {
+    const std::string name = "a\033[2Jb\norvex-cli: forged.rvx";
+    const CliRun r = run("dump \"$(printf '" + name + "')\"", dir_);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.find('\033'), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("$'a\\033[2Jb\\norvex-cli: forged.rvx'"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
 TEST_F(Cli, UnwritableOutputExitsOneAndNamesTheFile) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/quoting.h"
+
 namespace orvex::io {
 
 namespace {
@@ -15,10 +17,13 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file's name, quoted when it holds control characters.
 std::string nameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return quotedName(slash == std::string::npos ? path : path.substr(slash + 1));
 }
+
+std::string shownFolderOf(const std::string& path) { return quotedName(folderOf(path)); }
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -36,8 +41,8 @@ std::string openFailureMessage(const std::string& path, const std::string& reaso
     const std::string name = "«" + nameOf(path) + "»";
     if (startsWith(reason, "File not found")) {
         if (!exists(folderOf(path)))
-            return withReason("Папка «" + folderOf(path) + "» не найдена: выберите файл в другой папке", reason);
-        return withReason("Файл " + name + " не найден в папке «" + folderOf(path) + "»: выберите другой", reason);
+            return withReason("Папка «" + shownFolderOf(path) + "» не найдена: выберите файл в другой папке", reason);
+        return withReason("Файл " + name + " не найден в папке «" + shownFolderOf(path) + "»: выберите другой", reason);
     }
     if (startsWith(reason, "File access denied"))
         return withReason("Файл " + name + " не открыт: нет права читать его; откройте копию или попросите владельца",
@@ -46,7 +51,7 @@ std::string openFailureMessage(const std::string& path, const std::string& reaso
 }
 
 std::string saveFailureMessage(const std::string& path, const std::string& reason) {
-    const std::string name = "«" + nameOf(path) + "»", folder = "«" + folderOf(path) + "»";
+    const std::string name = "«" + nameOf(path) + "»", folder = "«" + shownFolderOf(path) + "»";
     if (!exists(folderOf(path)))
         return withReason("Папка " + folder + " не найдена: выберите другую", reason);
     if (startsWith(reason, "Disk full"))

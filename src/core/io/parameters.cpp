@@ -7,6 +7,7 @@
 #include "core/base/error.h"
 #include "core/base/files.h"
 #include "core/base/number_text.h"
+#include "core/base/quoting.h"
 #include "core/io/byte_stream.h"
 #include "core/io/startup_picture.h"
 #include "core/model/startup_design.h"
@@ -453,13 +454,13 @@ ReadReport loadParameters(const std::string& path, Document& document, const for
 std::string describeProblems(const ReadReport& report, const std::string& fileName, const NumberLocale& shown) {
     if (report.problems.empty()) return {};
     const bool one = report.problems.size() == 1;
-    std::string out = "Файл «" + fileName + "» открыт, но " +
+    std::string out = "Файл «" + quotedName(fileName) + "» открыт, но " +
                       (one ? "одно значение в нём не годится; поле показывает другое:\n"
                            : "некоторые значения в нём не годятся; поля показывают другие:\n");
     for (const ReadProblem& p : report.problems) {
         out += "\n• ";
         if (p.control) {
-            out += std::string(form::caption(*p.control)) + ": «" + p.found + "»";
+            out += std::string(form::caption(*p.control)) + ": «" + quotedName(p.found) + "»";
             if (!p.used.empty())
                 out += " → " + form::Form::inNotation(*p.control, p.used, shown) + " (из параметров печати)";
         } else if (p.key == "outline.outlineSegments") {
