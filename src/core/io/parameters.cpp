@@ -378,6 +378,8 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
                 ByteReader in(s.modelBytes, kModelSectionsBytes);
                 Reader reader{in};
                 modelSections(reader, *recorded);
+                ReadReport reportedLater;  // the records' own problems are reported once, below
+                replaceAbsurdNumbers(*recorded, reportedLater);
             }
             const form::Notation& n = field->notation;
             const std::string shown = n.format(form::Form::shownValue(*field, *recorded), locale);
