@@ -40,6 +40,8 @@ struct AppState {
     // Set by the window: show a message in a box, refresh every page from the
     // control states, set the status bar text.
     std::function<void(const std::string&)> showMessage;
+    // A warning that work went on: a file opened with values replaced.
+    std::function<void(const std::string&)> showWarning;
     std::function<void()> syncPages;
     std::function<void(const std::string&)> setStatus;
     std::function<void()> print;  // the print command

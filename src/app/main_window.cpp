@@ -75,6 +75,7 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     setWindowTitle(kTitle);
     AppState& s = *state_;
     s.showMessage = [this](const std::string& text) { errorMessage(qstr(text)); };
+    s.showWarning = [this](const std::string& text) { warningMessage(qstr(text)); };
     s.setStatus = [this](const std::string& text) { statusBar()->showMessage(qstr(text)); };
     s.syncPages = [this] { syncPages(); };
     s.form.onShowr = [this] { showr(); };
@@ -513,6 +514,11 @@ void MainWindow::errorMessage(const QString& text) {
     box.exec();
 }
 
+void MainWindow::warningMessage(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
 void MainWindow::togglePreview(bool down) {
     AppState& s = *state_;
     if (!geometry::outlineReady(s.doc.design.outline)) {
@@ -571,7 +577,7 @@ bool MainWindow::openFile(const std::string& name) {
         pendingWhole_ = true;
         // One box for the whole file, over the window that shows it.
         syncPages();
-        if (!report.problems.empty()) s.showMessage(io::describeProblems(report, fileLabel(name), s.locale));
+        if (!report.problems.empty()) s.showWarning(io::describeProblems(report, fileLabel(name), s.locale));
     } catch (const Error& e) {
         s.showMessage(io::openFailureMessage(name, e.what()));
     }

@@ -99,6 +99,7 @@ public:
     // Messages: the program's own in a plain box, errors with a stop icon.
     void message(const QString& text);
     void errorMessage(const QString& text);
+    void warningMessage(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent*) override;

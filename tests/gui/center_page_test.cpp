@@ -48,6 +48,7 @@ class CenterPageTest : public QObject {
         QWidget* page = nullptr;
         Window() {
             w.state().showMessage = [this](const std::string& text) { messages.push_back(text); };
+            w.state().showWarning = w.state().showMessage;
             page = w.notebook()->widget(2);
         }
         template <typename T>

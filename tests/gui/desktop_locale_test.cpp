@@ -38,6 +38,7 @@ struct Window {
     std::vector<std::string> messages;
     explicit Window(const orvex::NumberLocale& desktop = orvex::app::desktopNumberLocale()) : w(desktop) {
         w.state().showMessage = [this](const std::string& text) { messages.push_back(text); };
+        w.state().showWarning = w.state().showMessage;
     }
     QLineEdit* field(const char* name) {
         auto* f = w.findChild<QLineEdit*>(name);

@@ -43,6 +43,7 @@ struct Window {
             return answer;
         });
         w.state().showMessage = [this](const std::string& text) { messages.push_back(text); };
+        w.state().showWarning = w.state().showMessage;
     }
     // Border line 1 width typed on the "Форма" page, as the user edits it.
     void typeBorderWidth(const QString& text) {

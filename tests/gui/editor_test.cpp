@@ -25,6 +25,7 @@ struct Window {
     std::vector<std::string> messages;
     Window() {
         w.state().showMessage = [this](const std::string& text) { messages.push_back(text); };
+        w.state().showWarning = w.state().showMessage;
         w.setSaveQuestion([] { return orvex::app::SaveAnswer::No; });
     }
     // A field typed as the user types it, then the turn of the event loop ends.

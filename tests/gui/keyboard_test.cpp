@@ -26,6 +26,7 @@ struct Window {
     MainWindow w{{'.', ","}};
     Window() {
         w.state().showMessage = [](const std::string& text) { qFatal("unexpected message: %s", text.c_str()); };
+        w.state().showWarning = w.state().showMessage;
         w.show();
         QApplication::setActiveWindow(&w);
         if (!QTest::qWaitForWindowActive(&w)) qFatal("the window does not become active");

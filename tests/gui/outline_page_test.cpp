@@ -51,6 +51,7 @@ struct Fixture {
     QStringList messages;  // error boxes, recorded instead of shown
     Fixture() {
         w.state().showMessage = [this](const std::string& text) { messages << QString::fromStdString(text); };
+        w.state().showWarning = w.state().showMessage;
         w.notebook()->setCurrentIndex(kFormPage);
         w.show();
     }

@@ -25,6 +25,7 @@ struct Window {
     explicit Window(char decimal)
         : w(form::NumberLocale{decimal, decimal == ',' ? std::string("\xC2\xA0") : std::string(",")}) {
         w.state().showMessage = [this](const std::string& text) { messages.push_back(text); };
+        w.state().showWarning = w.state().showMessage;
         w.show();
         QApplication::setActiveWindow(&w);
         if (!QTest::qWaitForWindowActive(&w)) qFatal("the window does not become active");

@@ -43,6 +43,7 @@ struct Window {
             return staleAnswer;
         });
         w.state().showMessage = [](const std::string& text) { qFatal("unexpected message: %s", text.c_str()); };
+        w.state().showWarning = w.state().showMessage;
         w.show();
     }
     void createAndAge() {

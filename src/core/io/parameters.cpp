@@ -459,7 +459,15 @@ std::string describeProblems(const ReadReport& report, const std::string& fileNa
     std::string out = "Файл «" + quotedName(fileName) + "» открыт, но " +
                       (one ? "одно значение в нём не годится; поле показывает другое:\n"
                            : "некоторые значения в нём не годятся; поля показывают другие:\n");
-    for (const ReadProblem& p : report.problems) {
+    // A box taller than the screen hides its button: a badly damaged file
+    // lists the first problems and counts the rest.
+    constexpr size_t kListed = 12;
+    for (size_t i = 0; i < report.problems.size(); ++i) {
+        const ReadProblem& p = report.problems[i];
+        if (i == kListed) {
+            out += "\n• … и ещё " + std::to_string(report.problems.size() - kListed);
+            break;
+        }
         out += "\n• ";
         if (p.control) {
             out += std::string(form::caption(*p.control)) + ": «" + quotedName(p.found) + "»";

@@ -349,6 +349,10 @@ TEST(Parameters, AbsurdRecordNumbersTakeTheStartupValue) {
         const double startValue = form::numberIn(at.field->at(fresh, at.index));
         EXPECT_EQ(form::numberIn(at.field->at(read.design, at.index)), startValue);
         EXPECT_NE(describeProblems(report, "d.rvx", kLocale).find("(начальное значение)"), std::string::npos);
+        if (c.key == "ringLines.2.topOffset")
+            EXPECT_NE(describeProblems(report, "d.rvx", {',', " "}).find("Отступ сверху (строка 2): «NAN» → 0 (начальное значение)"),
+                      std::string::npos)
+                << describeProblems(report, "d.rvx", {',', " "});
 
         form::Form(read.design, read.controls, kLocale).editField(at, 5.0);
         EXPECT_EQ(form::numberIn(at.field->at(read.design, at.index)), 5.0);
@@ -381,6 +385,17 @@ TEST(Parameters, FarOutlinePointsAreMovedTowardsTheCentre) {
     EXPECT_EQ(r.outlineSegments[1].x2, kMaxOutlineMm);
     EXPECT_EQ(r.outlineSegments[2].x2, 0.0);
     EXPECT_EQ(r.outlineSegments[3].x2, -10.0);
+}
+
+// A badly damaged file lists its first twelve problems and counts the rest,
+// so the box that shows them fits the screen.
+TEST(Parameters, ManyProblemsAreCounted) {
+    ReadReport report;
+    for (int i = 0; i < 30; ++i) report.problems.push_back({std::nullopt, "x", "problem " + std::to_string(i), "", ""});
+    const std::string message = describeProblems(report, "d.rvx", kLocale);
+    EXPECT_NE(message.find("problem 11"), std::string::npos);
+    EXPECT_EQ(message.find("problem 12"), std::string::npos);
+    EXPECT_NE(message.find("• … и ещё 18"), std::string::npos) << message;
 }
 
 // A file put together item by item from the tables, without the writer.
