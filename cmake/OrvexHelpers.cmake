@@ -35,7 +35,6 @@ function(orvex_test)
   target_link_libraries(${T_NAME} PRIVATE orvex_core orvex_test_main ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     ORVEX_TESTDATA_DIR="${ORVEX_TESTDATA_DIR}"
-    ORVEX_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/data"
     ORVEX_TEST_FONTCONFIG="${ORVEX_TEST_FONTCONFIG}")
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -16,7 +16,6 @@ public:
     PreviewWindow(AppState& state, QWidget* mainWindow);
     // Draws the design again (the deferred refresh and the preview button).
     void renderPreview();
-    bool fullScreen() const { return fullScreen_; }
     const raster::Bitmap& picture() const { return bitmap_; }
     // The size the seal is drawn at: the window's in device pixels.
     QSize pixelSize() const;

@@ -48,7 +48,6 @@ const char* name(TextId id) { return names().texts[static_cast<size_t>(id)].c_st
 const char* name(FlagId id) { return names().flags[static_cast<size_t>(id)].c_str(); }
 const char* name(NumberId id) { return names().numbers[static_cast<size_t>(id)].c_str(); }
 std::optional<TextId> textIdByName(std::string_view n) { return find<TextId>(names().texts, n); }
-std::optional<FlagId> flagIdByName(std::string_view n) { return find<FlagId>(names().flags, n); }
 std::optional<NumberId> numberIdByName(std::string_view n) { return find<NumberId>(names().numbers, n); }
 
 const std::array<NumberId, kStoredNumberCount>& storedNumberOrder() {

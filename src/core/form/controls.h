@@ -61,7 +61,6 @@ const char* name(TextId id);
 const char* name(FlagId id);
 const char* name(NumberId id);
 std::optional<TextId> textIdByName(std::string_view name);
-std::optional<FlagId> flagIdByName(std::string_view name);
 std::optional<NumberId> numberIdByName(std::string_view name);
 
 // The number items of a parameter file, in order: UpDown1 is left out and

@@ -154,7 +154,6 @@ void Form::showField(ControlState& c, const Field& f, const model::TSealDesign& 
 }
 
 void Form::showr() {
-    ++showrCount_;
     if (onShowr) onShowr();
 }
 

@@ -107,7 +107,6 @@ public:
     void applyFontDialog(Editor e, const text::CharStyle& style);
 
     // ---- state the window shows -----------------------------------------
-    int showrCount() const { return showrCount_; }
     std::function<void()> onShowr;
     const std::string& statusText() const { return status_; }
     void clearStatus() { status_.clear(); }
@@ -208,7 +207,6 @@ private:
     void polylineClick(bool rightButton, double x, double y);
     void fixOutline();
     void showSegment(int k);
-    void setTextQuiet(TextId id, const std::string& text) { controls_.text(id) = text; }
     void stepField(TextId field, bool up, bool nonNegative);
     // Which field an unattached up-down steps by a tenth, and whether it
     // stops at 0.
@@ -239,7 +237,6 @@ private:
     model::TSealDesign& design_;
     ControlState& controls_;
     NumberLocale locale_;
-    int showrCount_ = 0;
     std::string status_;
     SheetMiniature sheet_;
     EditorSelection selections_[3];

@@ -60,6 +60,19 @@ TEST_F(FormTest, TypedValuesAreClampedAsTheHandlersDo) {
         {labeledEdit(17), "-1", [](auto& d) { return d.center.centerLineSpacing; }, 0},
         {edit(10), "-0,1", [](auto& d) { return d.charInterval; }, 0},
         {labeledEdit(20), "-3", [](auto& d) { return d.sheet.placementXCm; }, 0},
+        // The lower bound of every other typed field that has one.
+        {edit(2), "-1", [](auto& d) { return d.border.borderLine2Thickness; }, 0},
+        {edit(3), "-1", [](auto& d) { return d.border.borderGap; }, 0},
+        {edit(4), "-1", [](auto& d) { return d.border.pictureBorderThickness; }, 0},
+        {labeledEdit(6), "0", [](auto& d) { return double(d.ringLines[1].charHeightPercent); }, 1},
+        {labeledEdit(6), "-4", [](auto& d) { return double(d.ringLines[1].charHeightPercent); }, 1},
+        {labeledEdit(13), "-1", [](auto& d) { return d.outlineLineThickness; }, 0},
+        {labeledEdit(16), "-1", [](auto& d) { return d.center.centerCharSpacing; }, 0},
+        {labeledEdit(18), "0,5", [](auto& d) { return d.sheet.sheetWidthCm; }, 1},
+        {labeledEdit(18), "-2", [](auto& d) { return d.sheet.sheetWidthCm; }, 1},
+        {labeledEdit(19), "0,5", [](auto& d) { return d.sheet.sheetHeightCm; }, 1},
+        {labeledEdit(19), "-2", [](auto& d) { return d.sheet.sheetHeightCm; }, 1},
+        {labeledEdit(21), "-3", [](auto& d) { return d.sheet.placementYCm; }, 0},
     };
     for (const auto& c : cases) {
         form.setText(c.id, c.text);

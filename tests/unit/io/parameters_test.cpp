@@ -427,17 +427,21 @@ TEST(Parameters, ReadsAFileBuiltFromTheTables) {
     }
     for (int i = 0; i < 51; ++i) w.u8(i == 0 ? 2 : 0);  // a flag of 2 reads as false
     for (int i = 0; i < 61; ++i) w.i32(i == 0 ? 40 : 0);
+    // Sections 9 to 14, every field a value of its own, so that two fields
+    // read from each other's places cannot go unnoticed.
     for (int k = 1; k <= 50; ++k) {  // ring lines
-        w.u8(3), w.zeros(7), w.f64(0.5), w.i32(12), w.u8(1), w.u8(0), w.zeros(2), w.i32(110), w.i32(90), w.i32(1);
-        w.zeros(4), w.f64(k * 0.01), w.f64(0.3), w.u8(0), w.u8(k == 4), w.zeros(2), w.i32(-5), w.i32(0x00FF00), w.zeros(4);
+        w.u8(3), w.zeros(7), w.f64(0.5 + k), w.i32(12), w.u8(1), w.u8(0), w.zeros(2), w.i32(110), w.i32(90), w.i32(1);
+        w.zeros(4), w.f64(k * 0.01), w.f64(0.3 + k), w.u8(0), w.u8(k == 4), w.zeros(2), w.i32(-5), w.i32(0x00FF00),
+            w.zeros(4);
     }
-    const int32_t ints[18] = {0, 4, model::kOutlinePolyline, 2, 0xFF, 120, 80, 0, 40, 0, 5, 71, 71, 71, 40, 2, 10, 20};
+    const int32_t ints[18] = {3, 4, model::kOutlinePolyline, 2, 0xFF, 120, 80, 7, 40, 0xAA0000, 5, 71, 72, 73, 40, 2, 10, 20};
     for (int32_t v : ints) w.i32(v);
-    for (int i = 0; i < 11; ++i) w.u8(i == 8 ? 1 : 0);  // outlineSet
-    const double reals[20] = {5, 6, 20, 30, 0.2, 0.3, 0.4, 19, 0.6, 0.25, 0, 0.3, 1.5, 0, 0.5, 0.25, 0.75, 19, 19, 19};
+    for (int i = 0; i < 11; ++i) w.u8(i == 8 || i == 2 ? 1 : 0);  // autoDistribution, outlineSet
+    const double reals[20] = {5,   6,    20,  30,  0.2,  0.3,  0.4, 18.5, 0.6,  0.25,
+                              101, 0.35, 1.5, 0.01, 0.5, 0.45, 0.75, 19,  21,   17};
     for (double v : reals) w.f64(v);
     for (int i = 0; i < 10; ++i) w.f64(i);
-    for (int i = 0; i < 10; ++i) w.i32(0);
+    for (int i = 0; i < 10; ++i) w.i32(0x10 + i);
     for (int i = 0; i < 10; ++i) w.i32(100 + i);
     for (int i = 0; i < 10; ++i) w.u8(i == 0 || i == 5);
     w.f64(2.0), w.i32(12), w.u8(0), w.u8(1), w.zeros(2);
@@ -453,27 +457,58 @@ TEST(Parameters, ReadsAFileBuiltFromTheTables) {
     EXPECT_EQ(d.outline.polygonCornerCount, 5);
     EXPECT_EQ(d.centerPictures[4].bitmap.pixel(1, 1), clBlack);
     EXPECT_EQ(d.upperText.text(), U"ПР");
-    EXPECT_EQ(d.ringLines[4].inverted, 1);
-    EXPECT_EQ(d.ringLines[4].starKind, 3);
-    EXPECT_EQ(d.ringLines[4].topOffset, 0.04);
-    EXPECT_EQ(d.ringLines[4].linePlacement, 1);
-    EXPECT_EQ(d.ringLines[4].underlineColor, 0x00FF00);
-    EXPECT_EQ(d.currentRingLine, 4);
-    EXPECT_EQ(d.inkColor, 0xFF);
-    EXPECT_EQ(d.center.centerCharHeightPercent, 120);
-    EXPECT_EQ(d.outline.outlineSet, 1);
-    EXPECT_EQ(d.autoDistribution, 0);
-    EXPECT_EQ(d.sheet.sheetHeightCm, 30);
-    EXPECT_EQ(d.ringMmPerPt, 0.25);
-    EXPECT_EQ(d.border.borderGap, 0.75);
-    EXPECT_EQ(d.centerPictures[2].offsetX, 1);
-    EXPECT_EQ(d.centerPictures[2].offsetY, 6);
-    EXPECT_EQ(d.centerPictures[1].widthPercent, 100);
-    EXPECT_EQ(d.centerPictures[1].heightPercent, 105);
-    EXPECT_EQ(d.centerPictures[1].enabled, 1);
-    EXPECT_EQ(d.centerPictures[1].autoSize, 1);
+    for (int k = 1; k <= 50; ++k) {
+        const model::TRingLine& r = d.ringLines[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(r.starKind, 3);
+        EXPECT_EQ(r.underlineThickness, 0.5 + k);
+        EXPECT_EQ(r.underlinePictureCount, 12);
+        EXPECT_EQ(r.underlineUniform, 1);
+        EXPECT_EQ(r.underlineEachSide, 0);
+        EXPECT_EQ(r.charWidthPercent, 110);
+        EXPECT_EQ(r.charHeightPercent, 90);
+        EXPECT_EQ(r.linePlacement, 1);
+        EXPECT_EQ(r.topOffset, k * 0.01);
+        EXPECT_EQ(r.bottomOffset, 0.3 + k);
+        EXPECT_EQ(r.underlineFromPictures, 0);
+        EXPECT_EQ(r.inverted, k == 4);
+        EXPECT_EQ(r.shiftPercent, -5);
+        EXPECT_EQ(r.underlineColor, 0x00FF00);
+    }
+    const int32_t readInts[18] = {d.renderLineIndex, d.currentRingLine, d.outline.outlineKind, d.activeRingEditor,
+                                  d.inkColor, d.center.centerCharHeightPercent, d.center.centerCharWidthPercent,
+                                  d.spareInt, d.border.pictureBorderCountInitial, d.border.borderColor,
+                                  d.outline.polygonCornerCount, d.outline.outlineRadiusXPx,
+                                  d.outline.outlineRadiusYPx, d.outline.outlineRadiusPx, d.outline.formSizeMm,
+                                  d.currentCenterPicture, d.outline.thumbMouseX, d.outline.thumbMouseY};
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(readInts[i], ints[i]) << "model integer " << i + 1;
+    const uint8_t readFlags[11] = {d.renderFull, d.fontControlsUpdating, d.autoDistribution, d.minimalIndent,
+                                   d.lowerTextActive, d.spareFlag, d.outline.polylineOpenSegment,
+                                   d.outline.polylineDrawing, d.outline.outlineSet, d.splitBySides, d.retouchMode};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(readFlags[i], i == 8 || i == 2 ? 1 : 0) << "model flag " << i + 1;
+    const double readReals[20] = {d.sheet.placementXCm, d.sheet.placementYCm, d.sheet.sheetWidthCm,
+                                  d.sheet.sheetHeightCm, d.center.centerCharSpacing, d.center.centerLineSpacing,
+                                  d.outlineLineThickness, d.innerRadius, d.center.centerMmPerPt, d.ringMmPerPt,
+                                  d.pathLength, d.charInterval, d.border.pictureBorderThicknessInitial,
+                                  d.lastIncrement, d.border.borderLine1Thickness, d.border.borderLine2Thickness,
+                                  d.border.borderGap, d.outline.outlineRadius, d.outline.outlineRadiusX,
+                                  d.outline.outlineRadiusY};
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(readReals[i], reals[i]) << "model real " << i + 1;
+    for (int k = 1; k <= 5; ++k) {
+        const model::TCenterPicture& p = d.centerPictures[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(p.offsetX, k - 1);
+        EXPECT_EQ(p.offsetY, k + 4);
+        EXPECT_EQ(p.color, 0x10 + k - 1);
+        EXPECT_EQ(p.colorAtLoad, 0x10 + k + 4);
+        EXPECT_EQ(p.widthPercent, 100 + k - 1);
+        EXPECT_EQ(p.heightPercent, 100 + k + 4);
+        EXPECT_EQ(p.enabled, k == 1);
+        EXPECT_EQ(p.autoSize, k == 1);
+    }
     EXPECT_EQ(d.border.pictureBorderThickness, 2.0);
     EXPECT_EQ(d.border.pictureBorderCount, 12);
+    EXPECT_EQ(d.border.pictureBorderUniform, 0);
     EXPECT_EQ(d.border.pictureBorderEachSide, 1);
     EXPECT_EQ(doc.controls.text(form::TextId::ComboBox1), "Сверху");
     EXPECT_EQ(doc.controls.flag(form::checkBox(1)), 0);

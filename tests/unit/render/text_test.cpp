@@ -283,6 +283,23 @@ TEST(CenterText, WorkedExamples) {
     EXPECT_DOUBLE_EQ(lines[0].heightMm, 1e-05);
 }
 
+// A '*' on center line k takes the star of ring line k, the 50th included;
+// from line 51 on it stays a '*'.
+TEST(CenterText, StarsFollowTheirRingLineUpToTheFiftieth) {
+    TSealDesign d = model::makeStartupDesign();
+    text::CharStyle s;
+    s.sizePt = 10;
+    std::u32string text;
+    for (int k = 1; k <= 52; ++k) text += k == 1 ? U"*" : U"\n*";
+    d.center.centerText.setPlain(text, s);
+    for (int k = 1; k <= model::kRingLineCount; ++k) d.ringLines[k].starKind = 2;
+    Renderer r(d);
+    const auto lines = r.layoutCenterText();
+    ASSERT_EQ(lines.size(), 52u);
+    for (int k : {1, 2, 49, 50}) EXPECT_NE(lines[static_cast<size_t>(k - 1)].chars[0].character, U'*') << k;
+    for (int k : {51, 52}) EXPECT_EQ(lines[static_cast<size_t>(k - 1)].chars[0].character, U'*') << k;
+}
+
 TEST(CenterText, EmptyMiddleLineAddsOnlyItsSpacing) {
     TSealDesign d = model::makeStartupDesign();
     text::CharStyle s;

@@ -108,8 +108,8 @@ TEST(Negative, InvertsEveryChannelAndTwiceGivesThePictureBack) {
         Bitmap b = src;
         negative(b);
         EXPECT_EQ(b.pixel(0, 0), clBlack);  // paper
-        for (int y = 0; y < n; y += 3)
-            for (int x = 0; x < n; x += 3) {
+        for (int y = 0; y < n; ++y)  // every row and column: the last ones too
+            for (int x = 0; x < n; ++x) {
                 const TColor p = src.pixel(x, y), q = b.pixel(x, y);
                 ASSERT_EQ(q, makeColor(255 - colorRed(p), 255 - colorGreen(p), 255 - colorBlue(p))) << x << "," << y;
             }
@@ -119,13 +119,15 @@ TEST(Negative, InvertsEveryChannelAndTwiceGivesThePictureBack) {
 }
 
 TEST(Mirror, ExchangesColumnsAndTwiceGivesThePictureBack) {
-    for (int n : {7, 8}) {
+    for (int n : {7, 8, 63}) {
+        // A colour of its own for every pixel; for odd n the middle column stays.
         Bitmap b = paper(n, n);
-        // Distinct colours along a row; for n = 7 column 3 must stay where it is.
-        for (int x = 0; x < n; ++x) b.setPixel(x, 2, makeColor(x * 30, 0, 0));
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) b.setPixel(x, y, makeColor(x * 4 % 256, y * 4 % 256, (x + y) % 7));
         const Bitmap src = b;
         mirror(b);
-        for (int x = 0; x < n; ++x) EXPECT_EQ(b.pixel(x, 2), src.pixel(n - 1 - x, 2)) << n << ": " << x;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) ASSERT_EQ(b.pixel(x, y), src.pixel(n - 1 - x, y)) << n << ": " << x << "," << y;
         mirror(b);
         EXPECT_TRUE(b == src) << n;
     }
