@@ -20,6 +20,7 @@
 #include "app/bitmap_image.h"
 #include "app/pages/outline_thumbnail.h"
 #include "app/pages/page.h"
+#include "core/model/outline_kind.h"
 #include "core/raster/bmp_codec.h"
 
 namespace orvex::app {
@@ -328,8 +329,8 @@ void OutlinePage::refresh() {
     const form::ControlState& c = state_.doc.controls;
     const model::TOutline& o = d.outline;
     const int kind = o.outlineKind;
-    const bool polyline = kind == model::kOutlinePolyline, polygon = kind == model::kOutlinePolygon;
-    const bool oneRadius = polygon || kind == model::kOutlineCircle;
+    const model::OutlineFields shown = model::fieldsOf(kind);
+    const bool polyline = shown.segments, polygon = shown.corners, oneRadius = shown.oneRadius;
 
     // Field captions and which fields the kind uses.
     label10_->setText(polyline ? "X1" : oneRadius ? "Радиус" : "Радиус X");
@@ -347,16 +348,11 @@ void OutlinePage::refresh() {
                        static_cast<QWidget*>(upDown6_), static_cast<QWidget*>(upDown7_)})
         w->setEnabled(editable);
 
-    // spinedit2: corners 3..100, or the segment number 1..n (0 for no segment).
+    // spinedit2: the corners, or the segment number.
     {
         const QSignalBlocker block(spinedit2_);
-        if (polyline) {
-            const int n = std::clamp(o.segmentCount, 0, model::kMaxSegments);
-            spinedit2_->setRange(n == 0 ? 0 : 1, n);
-        } else {
-            const auto [lo, hi] = Bindings::rangeOf(NumberId::spinedit2);  // the corners
-            spinedit2_->setRange(lo, hi);
-        }
+        const auto [lo, hi] = model::spinRange(o);
+        spinedit2_->setRange(lo, hi);
         spinedit2_->setValue(c.number(NumberId::spinedit2));
     }
 
@@ -366,7 +362,7 @@ void OutlinePage::refresh() {
     const bool pictureBorder = c.flag(form::checkBox(1)) != 0;
     panel2_->setVisible(!pictureBorder);
     panel1_->setVisible(pictureBorder);
-    const bool sides = polyline || polygon || kind == model::kOutlineRectangle;
+    const bool sides = model::hasSides(kind);
     checkBox2_->setVisible(sides);
     checkBox7_->setVisible(sides);
 

@@ -19,6 +19,7 @@
 #include "app/pages/page.h"
 #include "app/pages/ring_pages_common.h"
 #include "core/model/design.h"
+#include "core/model/outline_kind.h"
 #include "core/raster/bmp_codec.h"
 #include "core/text/codepage.h"
 #include "core/text/font_engine.h"
@@ -248,8 +249,7 @@ void RingParamsPage::refresh() {
     for (QWidget* w : pictureControls_) w->setVisible(pictures);
     // "На каждую сторону" and "Равномерность" mean something only for an
     // outline with sides.
-    const uint8_t kind = d.outline.outlineKind;
-    const bool sides = kind != model::kOutlineEllipse && kind != model::kOutlineCircle;
+    const bool sides = model::hasSides(d.outline.outlineKind);
     eachSide_->setVisible(pictures && sides);
     uniform_->setVisible(pictures && sides);
     const bool interval = c.flag(FlagId::CheckBox4) == 0;

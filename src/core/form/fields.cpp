@@ -5,6 +5,7 @@
 
 #include "core/base/number_text.h"
 #include "core/form/form.h"
+#include "core/model/outline_kind.h"
 
 namespace orvex::form {
 
@@ -85,7 +86,7 @@ std::vector<Field> makeTable() {
             .hook(Hook::OutlineField),
         number("outline.outlineRadiusY", S::Outline, edit(7), decimal(), outline<&TOutline::outlineRadiusY>)
             .hook(Hook::OutlineField),
-        integer("outline.polygonCornerCount", S::Outline, NumberId::spinedit2, whole(3, 100),
+        integer("outline.polygonCornerCount", S::Outline, NumberId::spinedit2, whole(model::kMinPolygonCorners, model::kMaxPolygonCorners),
                 outline<&TOutline::polygonCornerCount>)
             .hook(Hook::OutlineField),
         computed("outline.segmentCount", K::Integer, S::Outline, outline<&TOutline::segmentCount>),

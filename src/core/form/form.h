@@ -17,6 +17,7 @@
 #include "core/form/controls.h"
 #include "core/form/fields.h"
 #include "core/model/design.h"
+#include "core/model/outline_kind.h"
 
 namespace orvex::form {
 
@@ -240,7 +241,7 @@ private:
     std::string status_;
     SheetMiniature sheet_;
     EditorSelection selections_[3];
-    int spinedit2Min_ = 3, spinedit2Max_ = 100;
+    int spinedit2Min_ = model::kMinPolygonCorners, spinedit2Max_ = model::kMaxPolygonCorners;
     // The field being typed into, while its handler runs; its own text is
     // not rewritten and the clamps on other fields wait.
     std::optional<TextId> typing_;

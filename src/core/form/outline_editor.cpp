@@ -9,6 +9,7 @@
 #include "core/form/form.h"
 #include "core/geometry/outline.h"
 #include "core/geometry/units.h"
+#include "core/model/outline_kind.h"
 #include "core/text/utf8.h"
 
 namespace orvex::form {
@@ -81,9 +82,9 @@ void Form::checkinst() {
         }
         spinedit2Min_ = 0;
     } else if (o.outlineKind == model::kOutlinePolygon) {
-        spinedit2Min_ = 3;
-        spinedit2Max_ = 100;
-        setNumber(NumberId::spinedit2, 3);
+        spinedit2Min_ = model::kMinPolygonCorners;
+        spinedit2Max_ = model::kMaxPolygonCorners;
+        setNumber(NumberId::spinedit2, model::kMinPolygonCorners);
     }
 }
 
@@ -92,8 +93,8 @@ void Form::chooseKind(uint8_t kind) {
     for (int b = 4; b <= 8; ++b) controls_.flag(speedButton(b)) = (b == kind + 3);
     o.outlineKind = kind;
     if (kind == model::kOutlinePolygon) {
-        spinedit2Min_ = 3;
-        spinedit2Max_ = 100;
+        spinedit2Min_ = model::kMinPolygonCorners;
+        spinedit2Max_ = model::kMaxPolygonCorners;
     }
     checkinst();
     if (kind == model::kOutlinePolyline) {
@@ -102,7 +103,7 @@ void Form::chooseKind(uint8_t kind) {
         o.polylineOpenSegment = 0;
         o.polylineDrawing = 0;
     } else if (kind == model::kOutlinePolygon) {
-        setNumber(NumberId::spinedit2, 3);
+        setNumber(NumberId::spinedit2, model::kMinPolygonCorners);
         o.outlineSet = 0;
     } else {
         o.outlineSet = 0;
@@ -274,12 +275,12 @@ void Form::placeOutline(const std::vector<FieldEdit>& edits) {
     auto has = [&](const auto& field) { return givenAs(&field) != nullptr; };
     const bool kindGiven = has(s.outlineKind);
     const uint8_t kind = kindGiven ? s.outlineKind : o.outlineKind;
-    const bool polyline = kind == model::kOutlinePolyline;
-    const bool round = kind == model::kOutlineCircle || kind == model::kOutlinePolygon;
+    const model::OutlineFields shown = model::fieldsOf(kind);
+    const bool polyline = shown.segments, round = shown.oneRadius;
     // Each kind shows its own fields; an edit of a field it hides cannot be applied.
     auto refuse = [&](const auto& field, const std::string& why) { throw FieldError(givenAs(&field)->key, why); };
     if (!polyline && has(s.outlineSegments)) refuse(s.outlineSegments, "only a polyline (outline.outlineKind=1) is drawn from segments");
-    if (kind != model::kOutlinePolygon && has(s.polygonCornerCount))
+    if (!shown.corners && has(s.polygonCornerCount))
         refuse(s.polygonCornerCount, "only a regular polygon (outline.outlineKind=2) has corners");
     if (polyline)
         for (const auto* r : {&s.outlineRadius, &s.outlineRadiusX, &s.outlineRadiusY})

@@ -10,6 +10,7 @@
 
 #include "core/base/numbers.h"
 #include "core/geometry/units.h"
+#include "core/model/outline_kind.h"
 #include "core/raster/canvas.h"
 #include "core/render/renderer.h"
 
@@ -32,9 +33,6 @@ constexpr double kMaxRingLength = 1e5;
 
 double segLength(const TOutlineSegment& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); }
 
-bool isSegmentKind(uint8_t kind) {
-    return kind == model::kOutlinePolyline || kind == model::kOutlinePolygon || kind == model::kOutlineRectangle;
-}
 
 // lineit's own integer interpolation: a + t * (b - a) div n, per coordinate.
 inline int32_t lerpDiv(int32_t a, int32_t b, int64_t t, int64_t n) {
@@ -68,10 +66,10 @@ void Renderer::lineit(const raster::Bitmap& picture, int32_t pictureCount, doubl
 
     if (startOffset == 0) {
         ctx_.radiusLimit = o.outlineRadiusX < o.outlineRadiusY ? o.outlineRadiusX : o.outlineRadiusY;
-        if (isSegmentKind(o.outlineKind)) measureRoomInside();
+        if (model::hasSides(o.outlineKind)) measureRoomInside();
     }
 
-    const bool segments = isSegmentKind(o.outlineKind);
+    const bool segments = model::hasSides(o.outlineKind);
     const bool analytic = o.outlineKind == model::kOutlineEllipse || o.outlineKind == model::kOutlineCircle;
     if (usePictures) {
         if (segments)

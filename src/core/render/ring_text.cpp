@@ -8,6 +8,7 @@
 #include "core/base/numbers.h"
 #include "core/geometry/path.h"
 #include "core/geometry/units.h"
+#include "core/model/outline_kind.h"
 #include "core/render/renderer.h"
 #include "core/render/side_split.h"
 
@@ -35,9 +36,6 @@ constexpr UnitPoint kUnitRing[] = {
 #include "unit_ring.inc"
 };
 
-bool isSegmentKind(uint8_t kind) {
-    return kind == model::kOutlinePolyline || kind == model::kOutlinePolygon || kind == model::kOutlineRectangle;
-}
 
 }  // namespace
 
@@ -80,7 +78,7 @@ void Renderer::circleit(int placement, bool inverted, int widthPercent, int heig
 
     counter_.start(design_.renderFull == 1 ? progress_ : nullptr, ctx_.stageCaption,
                    int64_t(upperChars.size() + lowerChars.size()));
-    if (isSegmentKind(o.outlineKind)) {
+    if (model::hasSides(o.outlineKind)) {
         if (design_.splitBySides) splitMode(s, placement, inverted, widthPercent, heightPercent, wu, wl, target);
         else continuousMode(s, placement, inverted, widthPercent, heightPercent, wu, wt, target);
     } else if (o.outlineKind == model::kOutlineEllipse || o.outlineKind == model::kOutlineCircle) {
