@@ -31,6 +31,7 @@
 #include "app/save_picture_dialog.h"
 #include "core/base/error.h"
 #include "core/geometry/outline.h"
+#include "core/geometry/units.h"
 #include "core/io/file_messages.h"
 #include "core/io/seal_picture.h"
 #include "core/text/font_engine.h"
@@ -281,7 +282,7 @@ bool MainWindow::askSaveSealPicture() {
     const double sizeMm = s.doc.design.outline.formSizeMm;
     // The maker's options start unticked each time: a mirrored negative for
     // the engraver must never become the next e-mail picture unasked.
-    SavePictureDialog dialog(this, PictureSaveOptions{}, static_cast<int>(io::kMaxExportSize * 25.4 / sizeMm));
+    SavePictureDialog dialog(this, PictureSaveOptions{}, io::maxDpiFor(sizeMm));
     if (dialog.exec() != QDialog::Accepted) return false;
     const QString name = dialog.chosenFile();
     return !name.isEmpty() && saveSealPicture(name, dialog.options());
@@ -646,7 +647,7 @@ void MainWindow::printSeal() {
     // with "EX-метод" from the edge of the printable area.
     const model::TSealDesign& d = s.doc.design;
     QPainter painter(&printer);
-    const double dpmm = printer.resolution() / 25.4;
+    const double dpmm = printer.resolution() / geometry::kMmPerInch;
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const double offsetX = s.exMethod ? 0 : paper.left() - page.left();

@@ -15,7 +15,7 @@ namespace orvex::app {
 namespace {
 
 constexpr int kSize = geometry::kThumbnailSize;  // 150
-constexpr int kCentre = kSize / 2;               // 75
+constexpr int kCentre = geometry::kThumbnailCentre;
 constexpr TColor kRed = makeColor(255, 0, 0);
 
 void centreCross(raster::Bitmap& b) {

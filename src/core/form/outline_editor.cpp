@@ -113,22 +113,23 @@ void Form::chooseKind(uint8_t kind) {
 void Form::thumbnailMouseMove(int x, int y) {
     TOutline& o = design_.outline;
     auto tenth = [&](int p) {
-        return num(roundEven(geometry::ptomm(p - 75, o.formSizeMm) * 10) / 10.0);
+        return num(roundEven(geometry::ptomm(p - geometry::kThumbnailCentre, o.formSizeMm) * 10) / 10.0);
     };
     std::string s = "Координаты  X = " + tenth(x) + " мм, ";
     // Pad the first part to 26 characters (counted as characters, not bytes).
     size_t chars = text::fromUtf8(s).size();
     if (chars < 26) s.append(26 - chars, ' ');
     status_ = s + "Y = " + tenth(y) + " mm";
-    o.outlineRadiusXPx = std::abs(x - 75);
-    o.outlineRadiusYPx = std::abs(y - 75);
+    o.outlineRadiusXPx = std::abs(x - geometry::kThumbnailCentre);
+    o.outlineRadiusYPx = std::abs(y - geometry::kThumbnailCentre);
     o.thumbMouseX = std::max(x, 1);
     o.thumbMouseY = std::max(y, 1);
     o.outlineRadiusPx =
         std::clamp(roundEven(std::sqrt(double(o.outlineRadiusXPx) * o.outlineRadiusXPx +
                                        double(o.outlineRadiusYPx) * o.outlineRadiusYPx)),
-                   2, 75);
-    rubberBand(geometry::ptomm(o.thumbMouseX - 75, o.formSizeMm), geometry::ptomm(o.thumbMouseY - 75, o.formSizeMm));
+                   2, geometry::kThumbnailCentre);
+    rubberBand(geometry::ptomm(o.thumbMouseX - geometry::kThumbnailCentre, o.formSizeMm),
+               geometry::ptomm(o.thumbMouseY - geometry::kThumbnailCentre, o.formSizeMm));
 }
 
 void Form::rubberBand(double x, double y) {
@@ -145,7 +146,7 @@ void Form::thumbnailMouseUp(bool rightButton, int x, int y) {
     TOutline& o = design_.outline;
     if (o.outlineSet == 1) return;
     if (o.outlineKind == model::kOutlinePolyline)
-        polylineClick(rightButton, geometry::ptomm(x - 75, o.formSizeMm), geometry::ptomm(y - 75, o.formSizeMm));
+        polylineClick(rightButton, geometry::ptomm(x - geometry::kThumbnailCentre, o.formSizeMm), geometry::ptomm(y - geometry::kThumbnailCentre, o.formSizeMm));
     else
         fixOutline();
     showr();

@@ -9,6 +9,10 @@
 namespace orvex::geometry {
 
 constexpr int32_t kThumbnailSize = 150;
+constexpr int32_t kThumbnailCentre = kThumbnailSize / 2;  // 75
+
+// Millimetres in an inch: dots per inch to pixels of a seal's true size.
+constexpr double kMmPerInch = 25.4;
 
 // S * v / formSizeMm, nearest integer with ties to even.
 inline int32_t mmtop(int32_t s, double v, int32_t formSizeMm) {

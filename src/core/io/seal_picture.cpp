@@ -7,6 +7,7 @@
 
 #include "core/base/error.h"
 #include "core/base/files.h"
+#include "core/geometry/units.h"
 #include "core/io/picture_export.h"
 #include "core/io/tiff_export.h"
 #include "core/io/vector_export.h"
@@ -15,7 +16,7 @@
 namespace orvex::io {
 
 int sizeForDpi(double dpi, double sizeMm) {
-    return static_cast<int>(std::max(1.0, std::round(dpi * sizeMm / 25.4)));
+    return static_cast<int>(std::max(1.0, std::round(dpi * sizeMm / geometry::kMmPerInch)));
 }
 
 int tracingSize(double sizeMm) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/color.h"
+#include "core/geometry/units.h"
 #include "core/io/maker_options.h"
 #include "core/io/picture_formats.h"
 #include "core/io/seal_tracing.h"
@@ -41,12 +42,14 @@ struct SealPicture {
 double recordedDpiOf(const SealPicture& picture);
 
 // Dots per inch of a picture whose side pixels span sizeMm.
-inline double picturesDpi(int side, double sizeMm) { return side * 25.4 / sizeMm; }
+inline double picturesDpi(int side, double sizeMm) { return side * geometry::kMmPerInch / sizeMm; }
 
 // Largest side a seal is rendered at for export; the picture readers take it back.
 constexpr int kMaxExportSize = raster::kMaxSealSide;
 // The side that gives dpi for a seal of sizeMm (nearest whole pixel, at least 1).
 int sizeForDpi(double dpi, double sizeMm);
+// The highest whole dpi a seal of sizeMm can be exported at.
+inline int maxDpiFor(double sizeMm) { return static_cast<int>(kMaxExportSize * geometry::kMmPerInch / sizeMm); }
 // The side a design is rendered at to be traced: about 70 pixels per
 // millimetre (2800 for a 40 mm seal), so text a millimetre high keeps its
 // shape, and never beyond 6000.

@@ -13,6 +13,7 @@
 
 #include "core/base/error.h"
 #include "core/base/lazy_library.h"
+#include "core/geometry/units.h"
 
 namespace orvex::io {
 
@@ -53,7 +54,7 @@ ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_translate)
 
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kPointsPerMm = 72.0 / geometry::kMmPerInch;
 
 struct SurfaceFree {
     void operator()(cairo_surface_t* s) const { lazy::cairo_surface_destroy(s); }
