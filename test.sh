@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/deps.sh
-./scripts/build.sh -DORVEX_BUILD_TESTS=ON
+# CI sets ORVEX_WERROR=ON: a warning in our code fails the build there.
+./scripts/build.sh -DORVEX_BUILD_TESTS=ON -DORVEX_WERROR="${ORVEX_WERROR:-OFF}"
 
 # Widget tests run without a display; every test gets the tests' own font
 # configuration from CTest (see tests/fonts).

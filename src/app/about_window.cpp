@@ -1,4 +1,5 @@
 #include "app/about_window.h"
+#include "core/base/version.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -53,7 +54,7 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(2);
     auto hide = [this] { this->hide(); };
-    layout->addWidget(styled(new ClickLabel("Orvex 0.82", hide, this), "Label1", "Times New Roman", 40, Qt::red,
+    layout->addWidget(styled(new ClickLabel(kProgramTitle, hide, this), "Label1", "Times New Roman", 40, Qt::red,
                              true, true));
     layout->addWidget(styled(new ClickLabel("Orvex team", hide, this), "Label3", "Courier", 21, Qt::blue, true, true));
     layout->addWidget(styled(new QLabel("Тел.: +7 (000) 000-00-00", this), "Label2", "Liberation Sans", 16,

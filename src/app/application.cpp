@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "core/base/version.h"
 
 #include <QApplication>
 #include <QFont>
@@ -40,7 +41,7 @@ void setProgramFont() {
 void setUpApplication(QApplication& app) {
     // Only the name: a display name would be appended to every window's
     // caption (" — Orvex 0.82"), and the captions are the program's own.
-    QApplication::setApplicationName("Orvex 0.82");
+    QApplication::setApplicationName(kProgramTitle);
     // The installed desktop entry and icon share this name.
     QGuiApplication::setDesktopFileName("example.orvex.Orvex");
     QApplication::setWindowIcon(QIcon::fromTheme("example.orvex.Orvex"));

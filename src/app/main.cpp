@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/window_slot.h"
+#include "core/base/version.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int answerWithoutWindow(int argc, char** argv) {
         const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
         const bool version = std::strcmp(argv[i], "--version") == 0;
         if (!help && !version) continue;
-        const int written = help ? std::fputs(kUsage, stdout) : std::printf("Orvex %s\n", ORVEX_VERSION_TEXT);
+        const int written = help ? std::fputs(kUsage, stdout) : std::printf("%s\n", orvex::kProgramTitle);
         return written < 0 || std::fflush(stdout) != 0 || std::ferror(stdout) ? 1 : 0;
     }
     return -1;

@@ -30,6 +30,7 @@
 #include "app/preview_window.h"
 #include "app/save_picture_dialog.h"
 #include "core/base/error.h"
+#include "core/base/version.h"
 #include "core/geometry/outline.h"
 #include "core/geometry/units.h"
 #include "core/io/file_messages.h"
@@ -40,7 +41,7 @@ namespace orvex::app {
 
 namespace {
 
-constexpr const char* kTitle = "Orvex 0.82";
+constexpr const char* kTitle = kProgramTitle;
 constexpr const char* kParameterFilter = "Параметры Orvex 0.8 (*.rvx)";
 constexpr int kClientWidth = 504, kClientHeight = 408;
 

@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "core/base/error.h"
 #include "core/base/quoting.h"
+#include "core/base/version.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ int run(int argc, char** argv) {
         return orvex::cli::kExitOk;
     }
     if (command == "--version") {
-        std::printf("Orvex %s\n", ORVEX_VERSION_TEXT);
+        std::printf("%s\n", orvex::kProgramTitle);
         return orvex::cli::kExitOk;
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -118,7 +118,7 @@ RingParamsPage::RingParamsPage(AppState& state, Bindings& bindings) : Page(state
     labelAt(line_, "Расположение строки", c2, y);
     placement_ = placeAt(new QComboBox(line_), c2, y + kCaptionHeight, 104, 22);
     placement_->setObjectName(form::name(TextId::ComboBox1));
-    placement_->addItems({"Снизу", "Сверху", "Посередине"});
+    for (const char* name : model::kPlacementNames) placement_->addItem(name);
     connect(placement_, &QComboBox::activated, this, [this](int index) {
         bindings_.run([&] { state_.form.choosePlacement(index < 0 ? 0 : index); });
     });

@@ -14,10 +14,7 @@
 
 namespace orvex::form {
 
-
 namespace {
-
-constexpr const char* kPlacements[3] = {"Снизу", "Сверху", "Посередине"};
 
 // An attached up-down follows its edit's number when it reads as one.
 void followEdit(ControlState& c, TextId id, const NumberLocale& locale) {
@@ -109,7 +106,7 @@ void Form::showField(ControlState& c, const Field& f, const model::TSealDesign& 
         case Hook::OutlineKind:
             for (int b = 4; b <= 8; ++b) c.flag(speedButton(b)) = b == 3 + std::clamp<int>(static_cast<int>(v), 1, 5);
             return;
-        case Hook::Placement: c.text(TextId::ComboBox1) = kPlacements[std::clamp(static_cast<int>(v), 0, 2)]; return;
+        case Hook::Placement: c.text(TextId::ComboBox1) = model::kPlacementNames[std::clamp(static_cast<int>(v), 0, 2)]; return;
         case Hook::StarKind:
             c.number(upDown(20)) = std::clamp(static_cast<int>(v), 1, model::kStarKinds);
             c.text(labeledEdit(8)) = starSampleText(static_cast<int>(v));
@@ -220,7 +217,7 @@ void Form::runFieldHandler(const Field& f) {
         case Hook::Placement: {
             int index = -1;
             for (int i = 0; i < 3; ++i)
-                if (controls_.text(TextId::ComboBox1) == kPlacements[i]) index = i;
+                if (controls_.text(TextId::ComboBox1) == model::kPlacementNames[i]) index = i;
             storeNumber(ref, std::max(index, 0));
             showr();
             return;
@@ -669,7 +666,7 @@ void Form::chooseInkColor(TColor c) {
 
 void Form::choosePlacement(int index) {
     index = std::clamp(index, 0, 2);
-    controls_.text(TextId::ComboBox1) = kPlacements[index];
+    controls_.text(TextId::ComboBox1) = model::kPlacementNames[index];
     ringLine().linePlacement = index;
     showr();
 }

@@ -331,7 +331,7 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
             if (!control && std::any_of(report.problems.begin(), report.problems.end(),
                                         [&](const ReadProblem& p) { return p.message == e.what(); }))
                 return;
-            ReadProblem problem{control, {}, e.what(), {}};
+            ReadProblem problem{control, {}, e.what(), {}, {}};
             if (control) problem.found = s.controlTexts[static_cast<size_t>(*control)];
             report.problems.push_back(std::move(problem));
         }
@@ -391,7 +391,7 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
                 } catch (const ConversionError& e) {
                     why = e.what();
                 }
-                report.problems.push_back({id, stored, why, {}});
+                report.problems.push_back({id, stored, why, {}, {}});
                 text = shown;
             }
         }

@@ -6,6 +6,7 @@
 
 #include "core/base/error.h"
 #include "core/base/lazy_library.h"
+#include "core/base/version.h"
 
 namespace orvex::io {
 
@@ -78,7 +79,7 @@ std::vector<uint8_t> encodeTiffG4(const raster::Bitmap& mask, double dpi) {
     lazy::TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     lazy::TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
     lazy::TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
-    lazy::TIFFSetField(tif, TIFFTAG_SOFTWARE, "Orvex " ORVEX_VERSION_TEXT);
+    lazy::TIFFSetField(tif, TIFFTAG_SOFTWARE, kProgramTitle);
     std::vector<uint8_t> row((w + 7) / 8);
     bool ok = true;
     for (uint32_t y = 0; y < h && ok; ++y) {

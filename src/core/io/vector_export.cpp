@@ -13,6 +13,7 @@
 
 #include "core/base/error.h"
 #include "core/base/lazy_library.h"
+#include "core/base/version.h"
 #include "core/geometry/units.h"
 
 namespace orvex::io {
@@ -170,7 +171,7 @@ std::vector<uint8_t> encodeVector(VectorKind kind, const TracedSeal& seal, doubl
         case VectorKind::Pdf:
             surface.reset(lazy::cairo_pdf_surface_create_for_stream(appendBytes, &bytes, widthMm * kPointsPerMm,
                                                               heightMm * kPointsPerMm));
-            lazy::cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Orvex " ORVEX_VERSION_TEXT);
+            lazy::cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramTitle);
             break;
         case VectorKind::Eps:
             surface.reset(lazy::cairo_ps_surface_create_for_stream(appendBytes, &bytes, widthMm * kPointsPerMm,
@@ -192,7 +193,7 @@ std::vector<uint8_t> encodeSheetPdf(const TracedSeal& seal, const SheetPlacement
     Surface surface(lazy::cairo_pdf_surface_create_for_stream(appendBytes, &bytes, at.sheetWidthMm * kPointsPerMm,
                                                         at.sheetHeightMm * kPointsPerMm));
     check(lazy::cairo_surface_status(surface.get()));
-    lazy::cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Orvex " ORVEX_VERSION_TEXT);
+    lazy::cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramTitle);
     Context cr(lazy::cairo_create(surface.get()));
     paintWhite(cr.get());
     const int shorter = std::max(1, std::min(seal.width, seal.height));

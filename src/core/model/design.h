@@ -88,6 +88,8 @@ struct TBorder {
 };
 
 enum LinePlacement : int32_t { kPlaceBelow = 0, kPlaceAbove = 1, kPlaceMiddle = 2 };
+// The placements as the list names them, in the order of their values.
+inline constexpr const char* kPlacementNames[3] = {"Снизу", "Сверху", "Посередине"};
 
 struct TRingLine {
     uint8_t starKind = 1;              // 1..17, index into the star table
