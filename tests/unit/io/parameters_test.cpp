@@ -349,10 +349,10 @@ TEST(Parameters, AbsurdRecordNumbersTakeTheStartupValue) {
         const double startValue = form::numberIn(at.field->at(fresh, at.index));
         EXPECT_EQ(form::numberIn(at.field->at(read.design, at.index)), startValue);
         EXPECT_NE(describeProblems(report, "d.rvx", kLocale).find("(начальное значение)"), std::string::npos);
-        if (c.key == "ringLines.2.topOffset")
-            EXPECT_NE(describeProblems(report, "d.rvx", {',', " "}).find("Отступ сверху (строка 2): «NAN» → 0 (начальное значение)"),
-                      std::string::npos)
-                << describeProblems(report, "d.rvx", {',', " "});
+        if (c.key == "ringLines.2.topOffset") {
+            const std::string shown = describeProblems(report, "d.rvx", {',', " "});
+            EXPECT_NE(shown.find("Отступ сверху (строка 2): «NAN» → 0 (начальное значение)"), std::string::npos) << shown;
+        }
 
         form::Form(read.design, read.controls, kLocale).editField(at, 5.0);
         EXPECT_EQ(form::numberIn(at.field->at(read.design, at.index)), 5.0);
