@@ -26,7 +26,7 @@ struct Names {
             numbers.push_back("Panel" + std::to_string(k) + ".Font.Color");
         }
         for (int k = 1; k <= 4; ++k) numbers.push_back("TrackBar" + std::to_string(k));
-        for (int k = 1; k <= 41; ++k) numbers.push_back("UpDown" + std::to_string(k));
+        for (int k = 1; k <= kUpDownCount; ++k) numbers.push_back("UpDown" + std::to_string(k));
     }
 };
 
@@ -63,7 +63,7 @@ const std::array<NumberId, kStoredNumberCount>& storedNumberOrder() {
         for (auto t : {NumberId::TrackBar1, NumberId::TrackBar2, NumberId::TrackBar3, NumberId::TrackBar4}) o[i++] = t;
         for (int k = 2; k <= 9; ++k) o[i++] = upDown(k);
         o[i++] = upDown(9);  // stored a second time
-        for (int k = 10; k <= 41; ++k) o[i++] = upDown(k);
+        for (int k = 10; k <= kUpDownCount; ++k) o[i++] = upDown(k);
         return o;
     }();
     return order;
@@ -118,7 +118,7 @@ const UpDownInfo& upDownInfo(NumberId id) {
         return t;
     }();
     const int k = static_cast<int>(id) - static_cast<int>(NumberId::UpDown1) + 1;
-    return table[static_cast<size_t>(k >= 1 && k <= 41 ? k : 0)];
+    return table[static_cast<size_t>(k >= 1 && k <= kUpDownCount ? k : 0)];
 }
 
 }  // namespace orvex::form

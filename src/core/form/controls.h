@@ -53,6 +53,7 @@ enum class NumberId : uint8_t {
 constexpr int kTextCount = static_cast<int>(TextId::Count);      // 44
 constexpr int kFlagCount = static_cast<int>(FlagId::Count);      // 51
 constexpr int kNumberCount = static_cast<int>(NumberId::Count);  // 61 controls (UpDown1 is never stored)
+constexpr int kUpDownCount = static_cast<int>(NumberId::UpDown41) - static_cast<int>(NumberId::UpDown1) + 1;  // 41
 
 // The caption a text control has in the window, with its place where the
 // same caption stands twice ("Толщина (рамка из рисунков)").

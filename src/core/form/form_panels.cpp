@@ -1,0 +1,115 @@
+// The panels of a ring line and a center picture refilled from their
+// records, the panel after a file is read, colours and pictures chosen.
+#include "core/form/form.h"
+
+#include <algorithm>
+
+#include "core/form/form_p.h"
+#include "core/render/pictures.h"
+
+namespace orvex::form {
+
+using namespace detail;
+
+void Form::changel() { refill(Scope::RingLine); }
+
+void Form::showPicture(int k) {
+    design_.currentCenterPicture = std::clamp(k, 1, model::kCenterPictureCount);
+    refill(Scope::CenterPicture);
+}
+
+// The panel of a ring line or a picture shows another record: every control
+// whose shown value changes runs its handler, which stores the value again.
+void Form::refill(Scope scope) {
+    std::vector<std::pair<const Field*, double>> shown;
+    for (const Field& f : fields())
+        if (f.scope == scope) shown.emplace_back(&f, fieldValue(f, design_, indexOf(f, design_)));
+    // Values are taken before any handler stores one back.
+    for (const auto& [f, v] : shown) {
+        if (f->hook == Hook::StarKind || f->hook == Hook::Placement || f->hook == Hook::PanelColour ||
+            f->refill == Refill::Quiet) {
+            showField(controls_, *f, design_, locale_);  // set by program: no handler
+            continue;
+        }
+        if (f->hook == Hook::ReadOnly || f->hook == Hook::Picture) continue;
+        switch (f->control.type) {
+            case Control::Flag: setChecked(f->control.flag(), v != 0); break;
+            case Control::Number: setNumber(f->control.number(), static_cast<int32_t>(v)); break;
+            case Control::Text:
+                if (f->refill == Refill::ViaUpDown) setNumber(*attachedUpDown(f->control.text()), static_cast<int32_t>(v));
+                else setText(f->control.text(), f->notation.format(v, locale_));
+                break;
+            case Control::None: break;
+        }
+    }
+}
+
+void Form::refreshAfterRead() {
+    changel();
+    // The picture panel is filled without its handlers.
+    for (const Field& f : fields())
+        if (f.scope == Scope::CenterPicture) showField(controls_, f, design_, locale_);
+    int32_t size;
+    if (tryParseInt(controls_.text(TextId::FontSize), size))
+        controls_.text(edit(12)) = num(size * design_.ringMmPerPt);
+}
+
+void Form::chooseBorderColor(TColor c) {
+    design_.border.borderColor = c;
+    controls_.number(panelColor(3)) = c;
+    controls_.number(panelFontColor(3)) = inverseColor(c);
+    showr();
+}
+
+void Form::chooseUnderlineColor(TColor c) {
+    ringLine().underlineColor = c;
+    controls_.number(panelColor(4)) = c;
+    controls_.number(panelFontColor(4)) = inverseColor(c);
+    showr();
+}
+
+void Form::choosePictureColor(TColor c) {
+    picture().color = c;
+    controls_.number(panelColor(5)) = c;
+    controls_.number(panelFontColor(5)) = inverseColor(c);
+    showr();
+}
+
+void Form::chooseInkColor(TColor c) {
+    setNumber(NumberId::TrackBar2, c & 0xFF);
+    setNumber(NumberId::TrackBar3, (c >> 8) & 0xFF);
+    setNumber(NumberId::TrackBar4, (c >> 16) & 0xFF);
+}
+
+void Form::choosePlacement(int index) {
+    index = std::clamp(index, 0, 2);
+    controls_.text(TextId::ComboBox1) = model::kPlacementNames[index];
+    ringLine().linePlacement = index;
+    showr();
+}
+
+void Form::chooseRetouchMode(bool blur) {
+    controls_.flag(speedButton(28)) = blur;
+    controls_.flag(speedButton(29)) = !blur;
+    design_.retouchMode = blur ? 1 : 0;
+}
+
+void Form::openCenterPicture(const raster::Bitmap& loaded) {
+    model::TCenterPicture& p = picture();
+    p.colorAtLoad = p.color;
+    p.bitmap = render::uncolor(loaded, 255 - design_.pictureBrightness, clBlack, raster::PixelFormat::Mono1);
+    showr();
+}
+
+void Form::openUnderlinePicture(const raster::Bitmap& loaded) {
+    design_.underlinePictures[currentRingLineIndex()] =
+        render::uncolor(loaded, 128, clBlack, raster::PixelFormat::Mono1);
+    showr();
+}
+
+void Form::openBorderPicture(const raster::Bitmap& loaded) {
+    design_.border.pictureBorderImage = render::uncolor(loaded, 128, clBlack, raster::PixelFormat::Mono1);
+    showr();
+}
+
+}  // namespace orvex::form
