@@ -46,14 +46,14 @@ constexpr const char* kParameterFilter = "Параметры Orvex 0.8 (*.rvx)";
 constexpr int kClientWidth = 504, kClientHeight = 408;
 
 // Status-bar progress, repainted at once but never more than ~30 times a second.
-class StatusProgress : public render::ProgressSink {
+class StatusProgress : public ProgressSink {
 public:
     explicit StatusProgress(QStatusBar* bar) : bar_(bar) {}
     void progress(std::string_view caption, int percent) override {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (now - last_ < 33 && percent != 100) return;
         last_ = now;
-        bar_->showMessage(qstr(render::progressText(caption, percent)));
+        bar_->showMessage(qstr(progressText(caption, percent)));
         bar_->repaint();
     }
     void clear() override {

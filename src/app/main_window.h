@@ -124,7 +124,7 @@ private:
 
     // The status bar's progress reporter; declared first, it outlives the
     // renderer and the seal editor that hold it.
-    std::unique_ptr<render::ProgressSink> progress_;
+    std::unique_ptr<ProgressSink> progress_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<Bindings> bindings_;
     QTabWidget* tabs_ = nullptr;

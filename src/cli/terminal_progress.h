@@ -6,14 +6,14 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "core/render/progress.h"
+#include "core/base/progress.h"
 
 namespace orvex::cli {
 
-class TerminalProgress : public render::ProgressSink {
+class TerminalProgress : public ProgressSink {
 public:
     void progress(std::string_view caption, int percent) override {
-        std::fprintf(stderr, "\r%s\033[K", render::progressText(caption, percent).c_str());
+        std::fprintf(stderr, "\r%s\033[K", progressText(caption, percent).c_str());
         shown_ = true;
     }
     void clear() override {
@@ -21,7 +21,7 @@ public:
         shown_ = false;
     }
     // This sink when stderr is a terminal, else none.
-    render::ProgressSink* ifTerminal() { return isatty(fileno(stderr)) ? this : nullptr; }
+    ProgressSink* ifTerminal() { return isatty(fileno(stderr)) ? this : nullptr; }
 
 private:
     bool shown_ = false;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/form/form_p.h"
-#include "core/render/pictures.h"
+#include "core/raster/mask.h"
 
 namespace orvex::form {
 
@@ -97,18 +97,18 @@ void Form::chooseRetouchMode(bool blur) {
 void Form::openCenterPicture(const raster::Bitmap& loaded) {
     model::TCenterPicture& p = picture();
     p.colorAtLoad = p.color;
-    p.bitmap = render::uncolor(loaded, 255 - design_.pictureBrightness, clBlack, raster::PixelFormat::Mono1);
+    p.bitmap = raster::uncolor(loaded, 255 - design_.pictureBrightness, clBlack, raster::PixelFormat::Mono1);
     showr();
 }
 
 void Form::openUnderlinePicture(const raster::Bitmap& loaded) {
     design_.underlinePictures[currentRingLineIndex()] =
-        render::uncolor(loaded, 128, clBlack, raster::PixelFormat::Mono1);
+        raster::uncolor(loaded, 128, clBlack, raster::PixelFormat::Mono1);
     showr();
 }
 
 void Form::openBorderPicture(const raster::Bitmap& loaded) {
-    design_.border.pictureBorderImage = render::uncolor(loaded, 128, clBlack, raster::PixelFormat::Mono1);
+    design_.border.pictureBorderImage = raster::uncolor(loaded, 128, clBlack, raster::PixelFormat::Mono1);
     showr();
 }
 

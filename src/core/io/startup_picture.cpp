@@ -5,7 +5,7 @@
 #include "core/base/error.h"
 #include "core/model/startup_design.h"
 #include "core/raster/bmp_codec.h"
-#include "core/render/pictures.h"
+#include "core/raster/mask.h"
 
 namespace orvex::io {
 
@@ -13,7 +13,7 @@ std::optional<raster::Bitmap> loadStartupPicture(const std::string& folder, int 
     const std::string path = (std::filesystem::path(folder) / kStartupPictureName).string();
     try {
         const raster::Bitmap picture = raster::loadBmpFile(path);
-        return render::uncolor(picture, 255 - pictureBrightness, clBlack, raster::PixelFormat::Mono1);
+        return raster::uncolor(picture, 255 - pictureBrightness, clBlack, raster::PixelFormat::Mono1);
     } catch (const Error&) {
         return std::nullopt;  // missing or unreadable: the built-in emblem stays, without a word
     }

@@ -12,18 +12,6 @@
 
 namespace orvex::render {
 
-raster::Bitmap uncolor(const raster::Bitmap& picture, int threshold, TColor colour, raster::PixelFormat format) {
-    raster::Bitmap mask(picture.width(), picture.height(), format);
-    const uint32_t ink = mask.encode(colour);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const TColor c = picture.pixel(x, y);
-            if (colorRed(c) <= threshold || colorGreen(c) <= threshold || colorBlue(c) <= threshold)
-                mask.setRaw(x, y, ink);
-        }
-    return mask;
-}
-
 namespace {
 template <typename Row>
 void paintRows(const raster::Bitmap& mask, raster::Bitmap& target, int x0, int y0, Row* (raster::Bitmap::*row)(int),

@@ -1,15 +1,10 @@
-// Pictures as the seal uses them: one-colour masks made from loaded pictures
-// by a darkness threshold.
+// Pictures as the seal paints them: one-colour masks (raster/mask.h) laid on
+// the seal, as they are or stretched.
 #pragma once
 
 #include "core/raster/bitmap.h"
 
 namespace orvex::render {
-
-// A mask of the picture's size: a pixel whose darkest channel is at or below
-// the threshold becomes `colour`, every other pixel white.
-raster::Bitmap uncolor(const raster::Bitmap& picture, int threshold, TColor colour,
-                       raster::PixelFormat format = raster::PixelFormat::Mono1);
 
 // Paints `colour` on the target wherever the mask is not white, with the
 // mask's top-left at (x, y); the mask's white leaves the target as it was.

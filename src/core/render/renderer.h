@@ -12,7 +12,7 @@
 #include "core/geometry/path.h"
 #include "core/model/design.h"
 #include "core/raster/bitmap.h"
-#include "core/render/progress.h"
+#include "core/base/progress.h"
 #include "core/render/styled_char.h"
 
 namespace orvex::render {

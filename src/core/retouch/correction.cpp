@@ -128,9 +128,9 @@ void Retoucher::correctionLine(raster::Bitmap& seal, raster::Point target, bool 
 }
 
 void Retoucher::correctionRun(raster::Bitmap& seal, raster::Point target, bool blur, int n,
-                              render::ProgressSink* progress) {
+                              ProgressSink* progress) {
     detail::requireSealFormat(seal);
-    render::ProgressCounter counter;
+    ProgressCounter counter;
     counter.start(progress, blur ? kBlurCaption : kInaccuracyCaption, n);
     for (int i = 1; i <= n; ++i) {
         correctionLine(seal, target, blur);

@@ -11,7 +11,7 @@
 
 #include "core/raster/bitmap.h"
 #include "core/raster/canvas.h"
-#include "core/render/progress.h"
+#include "core/base/progress.h"
 #include "core/retouch/random.h"
 
 namespace orvex::retouch {
@@ -68,7 +68,7 @@ public:
     // n lines toward target with their progress text ("Размытие: " or
     // "Неточность: " + i * 100 div n + "%"). Does not clear the status text.
     void correctionRun(raster::Bitmap& seal, raster::Point target, bool blur, int n,
-                       render::ProgressSink* progress = nullptr);
+                       ProgressSink* progress = nullptr);
 
 private:
     Random& random_;

@@ -221,7 +221,7 @@ void SealEditor::runStroke() {
     const bool blur = design_.retouchMode == 1;
     const int n = lineCount();
     retoucher_.setTolerance(std::clamp<int>(design_.retouch.tolerance, 1, 20));
-    render::ProgressCounter counter;
+    ProgressCounter counter;
     counter.start(progress_, blur ? kBlurCaption : kInaccuracyCaption, n);
     for (int i = 1; i <= n; ++i) {
         const int k = static_cast<int>(retoucher_.random().random(static_cast<uint32_t>(stroke_.count()))) + 1;

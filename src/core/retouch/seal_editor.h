@@ -11,7 +11,7 @@
 
 #include "core/model/design.h"
 #include "core/raster/bitmap.h"
-#include "core/render/progress.h"
+#include "core/base/progress.h"
 #include "core/retouch/correction.h"
 #include "core/retouch/random.h"
 #include "core/retouch/seal_view.h"
@@ -74,7 +74,7 @@ public:
     // nothing; without an undo store no undo steps are kept.
     void setView(SealView* view) { view_ = view; }
     void setUndoStore(UndoStore* undo) { undo_ = undo; }
-    void setProgressSink(render::ProgressSink* progress) { progress_ = progress; }
+    void setProgressSink(ProgressSink* progress) { progress_ = progress; }
     void setMessageSink(MessageFn show) { show_ = std::move(show); }
 
     raster::Bitmap& bitmap() { return bitmap_; }
@@ -165,7 +165,7 @@ private:
     StrokeList stroke_;
     SealView* view_ = nullptr;
     UndoStore* undo_ = nullptr;
-    render::ProgressSink* progress_ = nullptr;
+    ProgressSink* progress_ = nullptr;
     MessageFn show_;
 };
 

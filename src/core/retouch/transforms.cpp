@@ -52,7 +52,7 @@ inline long nearestExtended(long double v) { return std::lrint(v); }
 
 }  // namespace
 
-void rotate(raster::Bitmap& seal, int angleDegrees, raster::Bitmap& scratch, render::ProgressSink* progress) {
+void rotate(raster::Bitmap& seal, int angleDegrees, raster::Bitmap& scratch, ProgressSink* progress) {
     detail::requireSealFormat(seal);
     const int w = seal.width(), h = seal.height();
     // The angle in radians is formed in extended precision and then kept as a
@@ -77,7 +77,7 @@ void rotate(raster::Bitmap& seal, int angleDegrees, raster::Bitmap& scratch, ren
         ys[y] = static_cast<long double>(y - my) * s;
     }
 
-    render::ProgressCounter counter;
+    ProgressCounter counter;
     counter.start(progress, kRotateCaption, int64_t(w) * h);
     const uint16_t* src = scratch.row16(0);
     uint16_t* dst = seal.row16(0);
@@ -102,7 +102,7 @@ void rotate(raster::Bitmap& seal, int angleDegrees, raster::Bitmap& scratch, ren
     }
 }
 
-void rotate(raster::Bitmap& seal, int angleDegrees, render::ProgressSink* progress) {
+void rotate(raster::Bitmap& seal, int angleDegrees, ProgressSink* progress) {
     raster::Bitmap scratch;
     rotate(seal, angleDegrees, scratch, progress);
 }
@@ -111,10 +111,10 @@ void rotate(raster::Bitmap& seal, int angleDegrees, render::ProgressSink* progre
 // memory lies in) rather than column by column; the count of pixels done, and
 // so every percentage shown, is the same either way as long as a row is no more
 // than a hundredth of the picture, which holds for any seal of 100 rows or more.
-void negative(raster::Bitmap& seal, render::ProgressSink* progress) {
+void negative(raster::Bitmap& seal, ProgressSink* progress) {
     detail::requireSealFormat(seal);
     const int w = seal.width(), h = seal.height();
-    render::ProgressCounter counter;
+    ProgressCounter counter;
     counter.start(progress, kNegativeCaption, int64_t(w) * h);
     for (int y = 0; y < h; ++y) {
         uint16_t* row = seal.row16(y);
@@ -123,10 +123,10 @@ void negative(raster::Bitmap& seal, render::ProgressSink* progress) {
     }
 }
 
-void mirror(raster::Bitmap& seal, render::ProgressSink* progress) {
+void mirror(raster::Bitmap& seal, ProgressSink* progress) {
     detail::requireSealFormat(seal);
     const int w = seal.width(), h = seal.height();
-    render::ProgressCounter counter;
+    ProgressCounter counter;
     counter.start(progress, kMirrorCaption, int64_t(w / 2) * h);
     for (int y = 0; y < h; ++y) {
         uint16_t* row = seal.row16(y);

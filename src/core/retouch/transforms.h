@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/raster/bitmap.h"
-#include "core/render/progress.h"
+#include "core/base/progress.h"
 
 namespace orvex::retouch {
 
@@ -23,14 +23,14 @@ inline constexpr std::string_view kMirrorCaption = "Зеркало: ";
 // copied and whatever turns out of the square is lost. scratch holds the copy
 // of the source; passing the same one each time saves an allocation.
 void rotate(raster::Bitmap& seal, int angleDegrees, raster::Bitmap& scratch,
-            render::ProgressSink* progress = nullptr);
-void rotate(raster::Bitmap& seal, int angleDegrees, render::ProgressSink* progress = nullptr);
+            ProgressSink* progress = nullptr);
+void rotate(raster::Bitmap& seal, int angleDegrees, ProgressSink* progress = nullptr);
 
 // Every pixel (r, g, b) becomes (255 - r, 255 - g, 255 - b).
-void negative(raster::Bitmap& seal, render::ProgressSink* progress = nullptr);
+void negative(raster::Bitmap& seal, ProgressSink* progress = nullptr);
 
 // Left to right; the middle column of an odd width stays.
-void mirror(raster::Bitmap& seal, render::ProgressSink* progress = nullptr);
+void mirror(raster::Bitmap& seal, ProgressSink* progress = nullptr);
 
 namespace detail {
 // Throws orvex::Error unless the bitmap is a 16-bit seal bitmap.

@@ -2,6 +2,7 @@
 
 #include "core/model/startup_design.h"
 #include "core/raster/canvas.h"
+#include "core/raster/mask.h"
 #include "core/render/pictures.h"
 #include "core/render/renderer.h"
 
@@ -154,12 +155,12 @@ TEST(Uncolor, DarkestChannelAgainstTheThreshold) {
     picture.setPixel(0, 0, makeColor(200, 200, 128));
     picture.setPixel(1, 0, makeColor(129, 129, 129));
     picture.setPixel(2, 0, makeColor(0, 255, 255));
-    const Bitmap mask = uncolor(picture, 128, clBlack);
+    const Bitmap mask = raster::uncolor(picture, 128, clBlack);
     EXPECT_EQ(mask.format(), PixelFormat::Mono1);
     EXPECT_EQ(mask.pixel(0, 0), clBlack);
     EXPECT_EQ(mask.pixel(1, 0), clWhite);
     EXPECT_EQ(mask.pixel(2, 0), clBlack);
-    const Bitmap red = uncolor(picture, 128, makeColor(255, 0, 0), PixelFormat::Rgb32);
+    const Bitmap red = raster::uncolor(picture, 128, makeColor(255, 0, 0), PixelFormat::Rgb32);
     EXPECT_EQ(red.pixel(0, 0), makeColor(255, 0, 0));
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/raster/bitmap.h"
-#include "core/render/progress.h"
+#include "core/base/progress.h"
 
 namespace orvex::retouch::testing {
 
@@ -49,7 +49,7 @@ inline int countColour(const Bitmap& b, TColor colour) {
     return count;
 }
 
-struct RecordingSink : render::ProgressSink {
+struct RecordingSink : ProgressSink {
     std::vector<std::pair<std::string, int>> reports;
     int clears = 0;
     void progress(std::string_view caption, int percent) override { reports.emplace_back(caption, percent); }

@@ -136,11 +136,11 @@ TEST(Mirror, ExchangesColumnsAndTwiceGivesThePictureBack) {
 TEST(Transforms, ReportEveryPercentage) {
     struct Case {
         const char* caption;
-        void (*run)(Bitmap&, render::ProgressSink*);
+        void (*run)(Bitmap&, ProgressSink*);
     } cases[] = {
-        {"Поворот печати: ", [](Bitmap& b, render::ProgressSink* p) { rotate(b, 30, p); }},
-        {"Негатив: ", [](Bitmap& b, render::ProgressSink* p) { negative(b, p); }},
-        {"Зеркало: ", [](Bitmap& b, render::ProgressSink* p) { mirror(b, p); }},
+        {"Поворот печати: ", [](Bitmap& b, ProgressSink* p) { rotate(b, 30, p); }},
+        {"Негатив: ", [](Bitmap& b, ProgressSink* p) { negative(b, p); }},
+        {"Зеркало: ", [](Bitmap& b, ProgressSink* p) { mirror(b, p); }},
     };
     for (const Case& c : cases) {
         Bitmap b = bandedDisk(251);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::render {
+namespace orvex {
 
 class ProgressSink {
 public:
@@ -66,4 +66,4 @@ private:
     int64_t nextReport_ = INT64_MAX;
 };
 
-}  // namespace orvex::render
+}  // namespace orvex
