@@ -24,11 +24,48 @@ namespace {
 
 constexpr int kTextItems = form::kTextCount;  // 44
 constexpr int kFlagItems = form::kFlagCount;  // 51
-constexpr size_t kModelSectionsBytes = 50 * 72 + 18 * 4 + 11 + 20 * 8 + (40 + 40 + 20 + 20 + 20 + 20 + 5 + 5) + 16;
+constexpr int kPictureBlobs = model::kCenterPictureCount + model::kRingLineCount;
 constexpr uint64_t kMaxParameterFile = uint64_t(256) << 20;
 
-// Sections 9 to 14 are exact images of the design records. One walk over the
-// fields serves both directions, so writer and reader cannot drift apart.
+// Bytes of the file: a picture (a BMP file), an RTF document, the records.
+struct Blob {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// Every item of a file, in file order: sections 1 to 8 item by item, sections
+// 9 to 14 as the bytes the design-record walk below reads and writes.
+struct FileItems {
+    int32_t segmentCount = 0;
+    std::vector<model::TOutlineSegment> segments;  // records 0 .. segmentCount + 4
+    std::array<Blob, kPictureBlobs> pictures;      // center pictures 1..5, then underlines 1..50
+    std::array<Blob, 3> texts;                     // upper, lower and center text
+    std::array<std::string, kTextItems> controlTexts;  // code page 1251, at most 255 bytes
+    std::array<uint8_t, kFlagItems> flags{};
+    std::array<int32_t, form::kStoredNumberCount> numbers{};
+    Blob records;  // sections 9 to 14
+};
+
+// Everything a file holds, parsed and checked before anything is applied.
+struct Staged {
+    int32_t segmentCount = 0;
+    std::vector<model::TOutlineSegment> segments;
+    std::array<raster::Bitmap, model::kCenterPictureCount> pictures;
+    std::array<raster::Bitmap, model::kRingLineCount> underlines;
+    std::array<text::StyledText, 3> texts;
+    std::array<std::string, kTextItems> controlTexts;
+    std::array<uint8_t, kFlagItems> flags{};
+    std::array<int32_t, form::kStoredNumberCount> numbers{};
+    const uint8_t* modelBytes = nullptr;
+};
+
+// What the reader makes of the pictures and texts as soon as they are read,
+// so that a damaged one is named before anything after it is looked at.
+void decodePictures(const std::array<Blob, kPictureBlobs>& blobs, Staged& s);
+void decodeText(size_t i, const Blob& blob, Staged& s);
+
+// The bytes of a file and its items, in both directions: one walk (below)
+// serves the reader and the writer, so they cannot drift apart.
 struct Writer {
     ByteWriter& out;
     void raw8(uint8_t& v) { out.u8(v); }
@@ -37,16 +74,73 @@ struct Writer {
     void i32(int32_t& v) { out.i32(v); }
     void f64(double& v) { out.f64(v); }
     void zeros(size_t n) { out.zeros(n); }
+    void segmentCount(int32_t& v) { out.i32(v); }
+    void records(std::vector<model::TOutlineSegment>&, size_t) {}
+    void blob(Blob& b) {
+        out.u32(static_cast<uint32_t>(b.size));
+        out.bytes(b.data, b.size);
+    }
+    void shortText(std::string& t) {
+        out.u8(static_cast<uint8_t>(t.size()));
+        out.bytes(t.data(), t.size());
+    }
+    void fixed(Blob& b, size_t) { out.bytes(b.data, b.size); }
+    void picturesRead(const std::array<Blob, kPictureBlobs>&) {}
+    void textRead(size_t, const Blob&) {}
 };
 
 struct Reader {
     ByteReader& in;
+    Staged* staged = nullptr;  // where a whole file's pictures and texts are decoded
     void raw8(uint8_t& v) { v = in.u8(); }
     void flag(uint8_t& v) { v = in.u8() == 1 ? 1 : 0; }
     void byteAsI32(uint8_t& v) { v = static_cast<uint8_t>(in.u32() & 0xFF); }
     void i32(int32_t& v) { v = in.i32(); }
     void f64(double& v) { v = in.f64(); }
     void zeros(size_t n) { in.skip(n); }
+    void segmentCount(int32_t& v) {
+        v = in.i32();
+        // A design file has no signature; its first item, the segment count, is
+        // what tells it from other files: text, pictures and most binary files
+        // begin with bytes that make it huge or negative.
+        if (v < 0 || v > kMaxStoredSegments)
+            throw Error("это не файл параметров Orvex: он начинается с числа отрезков контура " + std::to_string(v) +
+                        " (не больше " + std::to_string(kMaxStoredSegments) + ")");
+    }
+    void records(std::vector<model::TOutlineSegment>& r, size_t n) {
+        if (n * 32 > in.left()) throw IoError("Read beyond end of file");  // before any allocation
+        r.resize(n);
+    }
+    void blob(Blob& b) {
+        b.size = in.u32();
+        if (b.size > in.left()) throw IoError("Read beyond end of file");  // before any allocation
+        b.data = in.take(b.size);
+    }
+    void shortText(std::string& t) {
+        const uint8_t n = in.u8();
+        t.assign(reinterpret_cast<const char*>(in.take(n)), n);
+    }
+    void fixed(Blob& b, size_t n) {
+        if (in.left() < n) throw IoError("Read beyond end of file");
+        b = {in.take(n), n};
+    }
+    void picturesRead(const std::array<Blob, kPictureBlobs>& blobs) {
+        if (staged) decodePictures(blobs, *staged);
+    }
+    void textRead(size_t i, const Blob& blob) {
+        if (staged) decodeText(i, blob, *staged);
+    }
+};
+
+// Counts the bytes a walk reads or writes.
+struct Sizer {
+    size_t bytes = 0;
+    void raw8(uint8_t&) { bytes += 1; }
+    void flag(uint8_t&) { bytes += 1; }
+    void byteAsI32(uint8_t&) { bytes += 4; }
+    void i32(int32_t&) { bytes += 4; }
+    void f64(double&) { bytes += 8; }
+    void zeros(size_t n) { bytes += n; }
 };
 
 template <typename Io>
@@ -131,35 +225,40 @@ void modelSections(Io& io, TSealDesign& d) {
     io.zeros(2);
 }
 
-// A byte count, then the bytes (a BMP file or an RTF document).
-template <typename Bytes>
-void writeBlob(ByteWriter& out, const Bytes& bytes) {
-    out.u32(static_cast<uint32_t>(bytes.size()));
-    out.bytes(bytes.data(), bytes.size());
-}
+// The size of sections 9 to 14, as their walk goes.
+const size_t kModelSectionsBytes = [] {
+    Sizer sizer;
+    TSealDesign design;
+    modelSections(sizer, design);
+    return sizer.bytes;
+}();
 
-std::pair<const uint8_t*, size_t> readBlob(ByteReader& in) {
-    const uint32_t n = in.u32();
-    if (n > in.left()) throw IoError("Read beyond end of file");  // before any allocation
-    return {in.take(n), n};
+// The whole file.
+template <typename Io>
+void fileSections(Io& io, FileItems& f) {
+    io.segmentCount(f.segmentCount);  // 1
+    io.records(f.segments, static_cast<size_t>(f.segmentCount) + 5);
+    for (model::TOutlineSegment& s : f.segments) {  // 2
+        io.f64(s.x1);
+        io.f64(s.y1);
+        io.f64(s.x2);
+        io.f64(s.y2);
+    }
+    for (Blob& b : f.pictures) io.blob(b);               // 3, 4
+    io.picturesRead(f.pictures);
+    for (size_t i = 0; i < f.texts.size(); ++i) {        // 5
+        io.blob(f.texts[i]);
+        io.textRead(i, f.texts[i]);
+    }
+    for (std::string& t : f.controlTexts) io.shortText(t);  // 6
+    for (uint8_t& v : f.flags) io.flag(v);               // 7
+    for (int32_t& v : f.numbers) io.i32(v);              // 8
+    io.fixed(f.records, kModelSectionsBytes);            // 9 to 14
 }
-
-// Everything a file holds, parsed and checked before anything is applied.
-struct Staged {
-    int32_t segmentCount = 0;
-    std::vector<model::TOutlineSegment> segments;
-    std::array<raster::Bitmap, model::kCenterPictureCount> pictures;
-    std::array<raster::Bitmap, model::kRingLineCount> underlines;
-    std::array<text::StyledText, 3> texts;
-    std::array<std::string, kTextItems> controlTexts;
-    std::array<uint8_t, kFlagItems> flags{};
-    std::array<int32_t, form::kStoredNumberCount> numbers{};
-    const uint8_t* modelBytes = nullptr;
-};
 
 // Decoded pixels are held to a budget read from every picture's headers
 // before any picture is decoded: a few bytes of RLE can declare gigabytes.
-void checkPixelBudget(const std::vector<std::pair<const uint8_t*, size_t>>& blobs) {
+void checkPixelBudget(const std::array<Blob, kPictureBlobs>& blobs) {
     int64_t total = 0;
     for (const auto& [data, size] : blobs) {
         raster::BmpSize dims;
@@ -180,54 +279,37 @@ void checkPixelBudget(const std::vector<std::pair<const uint8_t*, size_t>>& blob
                     " точек (во всех не больше " + std::to_string(kMaxFilePixels) + ")");
 }
 
-raster::Bitmap decodePicture(const std::pair<const uint8_t*, size_t>& blob) {
+raster::Bitmap decodePicture(const Blob& blob) {
     try {
-        return raster::decodeBmp(blob.first, blob.second).converted(raster::PixelFormat::Mono1);
+        return raster::decodeBmp(blob.data, blob.size).converted(raster::PixelFormat::Mono1);
     } catch (const Error&) {
         throw Error("Bitmap image is not valid");
     }
 }
 
-Staged parse(const uint8_t* data, size_t size) {
-    ByteReader in(data, size);
-    Staged s;
-    s.segmentCount = in.i32();
-    // A design file has no signature; its first item, the segment count, is
-    // what tells it from other files: text, pictures and most binary files
-    // begin with bytes that make it huge or negative.
-    if (s.segmentCount < 0 || s.segmentCount > kMaxStoredSegments)
-        throw Error("это не файл параметров Orvex: он начинается с числа отрезков контура " +
-                    std::to_string(s.segmentCount) + " (не больше " + std::to_string(kMaxStoredSegments) + ")");
-    const size_t records = static_cast<size_t>(s.segmentCount) + 5;
-    if (records * 32 > in.left()) throw IoError("Read beyond end of file");
-    s.segments.resize(records);
-    for (auto& seg : s.segments) {
-        seg.x1 = in.f64();
-        seg.y1 = in.f64();
-        seg.x2 = in.f64();
-        seg.y2 = in.f64();
-    }
-    std::vector<std::pair<const uint8_t*, size_t>> blobs(s.pictures.size() + s.underlines.size());
-    for (auto& blob : blobs) blob = readBlob(in);
+void decodePictures(const std::array<Blob, kPictureBlobs>& blobs, Staged& s) {
     checkPixelBudget(blobs);
     for (size_t i = 0; i < blobs.size(); ++i) {
         raster::Bitmap picture = decodePicture(blobs[i]);
         if (i < s.pictures.size()) s.pictures[i] = std::move(picture);
         else s.underlines[i - s.pictures.size()] = std::move(picture);
     }
-    for (auto& t : s.texts) {
-        const auto blob = readBlob(in);
-        t = text::readRtf(blob.first, blob.second);
-    }
-    for (auto& t : s.controlTexts) {
-        const uint8_t n = in.u8();
-        const uint8_t* p = in.take(n);
-        t = text::toUtf8(text::fromCp1251(std::string(reinterpret_cast<const char*>(p), n)));
-    }
-    for (auto& f : s.flags) f = in.u8() == 1 ? 1 : 0;
-    for (auto& v : s.numbers) v = in.i32();
-    if (in.left() < kModelSectionsBytes) throw IoError("Read beyond end of file");
-    s.modelBytes = in.take(kModelSectionsBytes);
+}
+
+void decodeText(size_t i, const Blob& blob, Staged& s) { s.texts[i] = text::readRtf(blob.data, blob.size); }
+
+Staged parse(const uint8_t* data, size_t size) {
+    ByteReader in(data, size);
+    Staged s;
+    Reader reader{in, &s};
+    FileItems f;
+    fileSections(reader, f);
+    s.segmentCount = f.segmentCount;
+    s.segments = std::move(f.segments);
+    for (size_t i = 0; i < f.controlTexts.size(); ++i) s.controlTexts[i] = text::toUtf8(text::fromCp1251(f.controlTexts[i]));
+    s.flags = f.flags;
+    s.numbers = f.numbers;
+    s.modelBytes = f.records.data;
     return s;
 }
 
@@ -276,11 +358,10 @@ void replaceAbsurdNumbers(model::TSealDesign& d, ReadReport& report) {
 }
 
 // A stored text in code page 1251, at most 255 bytes.
-void writeTextItem(ByteWriter& out, const std::string& utf8) {
+std::string textItem(const std::string& utf8) {
     std::string bytes = text::toCp1251(text::fromUtf8(utf8));
     if (bytes.size() > 255) bytes.resize(255);
-    out.u8(static_cast<uint8_t>(bytes.size()));
-    out.bytes(bytes.data(), bytes.size());
+    return bytes;
 }
 
 }  // namespace
@@ -289,30 +370,42 @@ std::vector<uint8_t> writeParameters(const TSealDesign& design, const form::Cont
     const model::TOutline& o = design.outline;
     if (o.segmentCount < 0 || o.segmentCount > kMaxStoredSegments)
         throw Error("Файл параметров вмещает не больше " + std::to_string(kMaxStoredSegments) + " отрезков контура");
-    ByteWriter out;
-    out.i32(o.segmentCount);
-    for (int k = 0; k < o.segmentCount + 5; ++k) {
-        const auto& s = o.outlineSegments[static_cast<size_t>(k)];
-        out.f64(s.x1);
-        out.f64(s.y1);
-        out.f64(s.x2);
-        out.f64(s.y2);
+    FileItems f;
+    f.segmentCount = o.segmentCount;
+    f.segments.assign(o.outlineSegments.begin(), o.outlineSegments.begin() + o.segmentCount + 5);
+    std::vector<std::vector<uint8_t>> blobs;  // the bytes the items point into
+    blobs.reserve(kPictureBlobs + 4);
+    auto keep = [&](std::vector<uint8_t> bytes) {
+        blobs.push_back(std::move(bytes));
+        return Blob{blobs.back().data(), blobs.back().size()};
+    };
+    for (int k = 1; k <= model::kCenterPictureCount; ++k)
+        f.pictures[static_cast<size_t>(k - 1)] = keep(raster::encodeBmp(design.centerPictures[k].bitmap, 1));
+    for (int k = 1; k <= model::kRingLineCount; ++k)
+        f.pictures[static_cast<size_t>(model::kCenterPictureCount + k - 1)] =
+            keep(raster::encodeBmp(design.underlinePictures[k], 1));
+    const text::StyledText* texts[3] = {&design.upperText, &design.lowerText, &design.center.centerText};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string rtf = text::writeRtf(*texts[i]);
+        f.texts[i] = keep(std::vector<uint8_t>(rtf.begin(), rtf.end()));
     }
-    for (const auto& p : design.centerPictures) writeBlob(out, raster::encodeBmp(p.bitmap, 1));
-    for (const auto& u : design.underlinePictures) writeBlob(out, raster::encodeBmp(u, 1));
-    writeBlob(out, text::writeRtf(design.upperText));
-    writeBlob(out, text::writeRtf(design.lowerText));
-    writeBlob(out, text::writeRtf(design.center.centerText));
-    for (const auto& t : controls.texts) writeTextItem(out, t);
-    for (uint8_t f : controls.flags) out.u8(f ? 1 : 0);
-    for (form::NumberId id : form::storedNumberOrder()) {
-        int32_t v = controls.number(id);
-        if (id >= form::NumberId::UpDown1) v = static_cast<int16_t>(v);  // positions are 16-bit
-        out.i32(v);
+    for (size_t i = 0; i < f.controlTexts.size(); ++i) f.controlTexts[i] = textItem(controls.texts[i]);
+    for (size_t i = 0; i < f.flags.size(); ++i) f.flags[i] = controls.flags[i];
+    const auto& order = form::storedNumberOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        int32_t v = controls.number(order[i]);
+        if (order[i] >= form::NumberId::UpDown1) v = static_cast<int16_t>(v);  // positions are 16-bit
+        f.numbers[i] = v;
     }
+    ByteWriter records;
+    Writer recordWriter{records};
     TSealDesign copy = design;  // the walk takes references
-    Writer w{out};
-    modelSections(w, copy);
+    modelSections(recordWriter, copy);
+    f.records = keep(std::move(records.data()));
+
+    ByteWriter out;
+    Writer writer{out};
+    fileSections(writer, f);
     return std::move(out.data());
 }
 
