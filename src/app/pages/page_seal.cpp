@@ -454,19 +454,8 @@ void SealPage::buildSheet(QGroupBox* box) {
     sheet_ = new SheetPanel(box);
     crossV_ = new Shape("Shape1", false, sheet_);
     crossH_ = new Shape("Shape2", false, sheet_);
-    // A release on the miniature moves the placement point there; the last
-    // pixel column and row stand for the sheet's right and bottom edges.
-    sheet_->onRelease = [this](int x, int y) {
-        const model::TSheetLayout& s = state_.doc.design.sheet;
-        const int w = sheet_->width(), h = sheet_->height();
-        const double px = w > 1 ? x * s.sheetWidthCm / (w - 1) : 0.0;
-        const double py = h > 1 ? y * s.sheetHeightCm / (h - 1) : 0.0;
-        auto twoDecimals = [this](double v) { return formatGeneral(roundEven64(100 * v) / 100.0, state_.form.locale().decimal); };
-        bindings_.run([&] {
-            state_.form.setText(form::labeledEdit(20), twoDecimals(px));
-            state_.form.setText(form::labeledEdit(21), twoDecimals(py));
-        });
-    };
+    // A release on the miniature moves the placement point there.
+    sheet_->onRelease = [this](int x, int y) { bindings_.run([&] { state_.form.sheetClick(x, y); }); };
 
     const char* captions[4] = {"Ширина листа в см", "Высота листа в см", "Размещение по X", "Размещение по Y"};
     for (int i = 0; i < 4; ++i) {

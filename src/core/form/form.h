@@ -112,6 +112,9 @@ public:
     const std::string& statusText() const { return status_; }
     void clearStatus() { status_.clear(); }
     const SheetMiniature& sheetMiniature() const { return sheet_; }
+    // A mouse release on the miniature at (x, y), in its pixels: the
+    // placement point moves there.
+    void sheetClick(int x, int y);
     // Set while a parameter file is read: the handlers of the controls run as
     // if typed, but the font controls leave the editors' texts alone (the
     // file's rich text is the truth about its styles, and restyling it from

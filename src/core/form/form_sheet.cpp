@@ -45,6 +45,17 @@ void Form::keepPlacementOnSheet() {
     }
 }
 
+void Form::sheetClick(int x, int y) {
+    // The last pixel column and row stand for the sheet's right and bottom
+    // edges; the point is typed with two decimals.
+    const model::TSheetLayout& s = design_.sheet;
+    const int w = sheet_.width, h = sheet_.height;
+    const double px = w > 1 ? x * s.sheetWidthCm / (w - 1) : 0.0;
+    const double py = h > 1 ? y * s.sheetHeightCm / (h - 1) : 0.0;
+    setText(labeledEdit(20), num(roundEven64(100 * px) / 100.0));
+    setText(labeledEdit(21), num(roundEven64(100 * py) / 100.0));
+}
+
 void Form::showcr() {
     const model::TSheetLayout& s = design_.sheet;
     sheet_.crossX = roundEven(sheet_.width * s.placementXCm / s.sheetWidthCm);

@@ -173,6 +173,26 @@ TEST_F(FormTest, SheetMiniature) {
     EXPECT_EQ(controls.text(labeledEdit(20)), "10");
 }
 
+// A release on the miniature types the point into the placement fields, in
+// centimetres with two decimals; its last pixel column and row are the
+// sheet's right and bottom edges.
+TEST_F(FormTest, SheetClickMovesThePlacementPoint) {
+    const SheetMiniature& m = form.sheetMiniature();  // 69 x 97 for A4
+    struct Case { int x, y; double cmX, cmY; };
+    const Case cases[] = {
+        {0, 0, 0, 0},
+        {m.width - 1, m.height - 1, 21, 29.7},
+        {34, 48, 10.5, 14.85},
+        {10, 20, 3.09, 6.19},  // 3.0882.. and 6.1875 rounded to two decimals
+    };
+    for (const Case& c : cases) {
+        form.sheetClick(c.x, c.y);
+        EXPECT_DOUBLE_EQ(design.sheet.placementXCm, c.cmX) << c.x;
+        EXPECT_DOUBLE_EQ(design.sheet.placementYCm, c.cmY) << c.y;
+    }
+    EXPECT_EQ(controls.text(labeledEdit(20)), "3,09");
+}
+
 TEST_F(FormTest, PolygonClickedThenTyped) {
     form.chooseKind(model::kOutlinePolygon);
     EXPECT_EQ(design.outline.outlineSet, 0);
