@@ -193,10 +193,8 @@ void RingParamsPage::showStar() {
     // Symbol fonts are not installed here: their code is shown as the
     // Unicode picture it stands for, in the face the seal draws it with.
     const model::StarGlyph& glyph = model::starGlyph(kind);
-    const text::SymbolFont symbol = text::symbolFontOf(glyph.fontName);
-    char32_t shown = symbol != text::SymbolFont::None ? text::symbolToUnicode(symbol, glyph.code) : 0;
-    if (shown == 0) shown = text::decodeByte(1251, glyph.code);
-    const char32_t drawn = symbol != text::SymbolFont::None ? char32_t(0xF000 + glyph.code) : shown;
+    const char32_t shown = text::shownCodeCharacter(glyph.fontName, glyph.code);
+    const char32_t drawn = text::codeCharacter(glyph.fontName, glyph.code);
     const std::string face = text::FontEngine::instance().resolvedFamily({glyph.fontName, false, false, 1}, drawn);
     QFont font = star_->font();
     font.setFamily(qstr(face.empty() ? std::string(glyph.fontName) : face));

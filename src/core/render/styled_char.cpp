@@ -47,11 +47,7 @@ void readLine(const text::StyledText& t, const std::vector<text::StyledText::Ran
             const model::StarGlyph& star = model::starGlyph(starKind);
             c.fontName = cutFontName(star.fontName);
             c.charset = 1;
-            // Symbol fonts address their pictures by code; other fonts take the
-            // code as a character of code page 1251.
-            c.character = text::symbolFontOf(star.fontName) != text::SymbolFont::None
-                              ? char32_t(0xF000 + star.code)
-                              : text::decodeByte(1251, star.code);
+            c.character = text::codeCharacter(star.fontName, star.code);
         }
         out.push_back(std::move(c));
     }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "core/text/codepage.h"
+
 namespace orvex::text {
 
 namespace {
@@ -180,6 +182,16 @@ char32_t webdingsCode(uint8_t c) {
 }
 
 }  // namespace
+
+char32_t codeCharacter(std::string_view family, uint8_t code) {
+    return symbolFontOf(family) != SymbolFont::None ? char32_t(0xF000 + code) : decodeByte(1251, code);
+}
+
+char32_t shownCodeCharacter(std::string_view family, uint8_t code) {
+    const SymbolFont font = symbolFontOf(family);
+    const char32_t picture = font != SymbolFont::None ? symbolToUnicode(font, code) : 0;
+    return picture != 0 ? picture : decodeByte(1251, code);
+}
 
 char32_t symbolToUnicode(SymbolFont font, uint8_t code) {
     switch (font) {

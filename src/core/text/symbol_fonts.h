@@ -18,6 +18,15 @@ SymbolFont symbolFontOf(std::string_view family);
 // The Unicode character for a code of a symbol font, or 0 when unknown.
 char32_t symbolToUnicode(SymbolFont font, uint8_t code);
 
+// The character drawn for a byte code of a font (a star of the star table):
+// symbol fonts address their pictures by code, as U+F000 + code; other
+// fonts take the code as a character of code page 1251.
+char32_t codeCharacter(std::string_view family, uint8_t code);
+
+// What a window without the symbol fonts shows for it: the Unicode picture
+// of a symbol font's code (the code page's character when it has none).
+char32_t shownCodeCharacter(std::string_view family, uint8_t code);
+
 // Faces pinned by file name (as the Debian font packages install them), so a
 // seal's stars and its Windows-named texts look the same on every machine
 // whatever else fontconfig would prefer there.

@@ -33,8 +33,7 @@ class StarKindFace : public ::testing::TestWithParam<StarFace> {};
 
 TEST_P(StarKindFace, IsPinned) {
     const model::StarGlyph& star = model::starGlyph(GetParam().kind);
-    const bool symbol = symbolFontOf(star.fontName) != SymbolFont::None;
-    const char32_t ch = symbol ? char32_t(0xF000 + star.code) : decodeByte(1251, star.code);
+    const char32_t ch = codeCharacter(star.fontName, star.code);
     for (bool bold : {false, true}) {
         const FontRequest request{star.fontName, bold, false, 1};
         EXPECT_EQ(FontEngine::instance().resolvedFamily(request, ch), GetParam().family) << (bold ? "bold" : "");
@@ -44,6 +43,19 @@ TEST_P(StarKindFace, IsPinned) {
 
 INSTANTIATE_TEST_SUITE_P(Stars, StarKindFace, ::testing::ValuesIn(kStarFaces),
                          [](const auto& info) { return "kind" + std::to_string(info.param.kind); });
+
+// A star's code: symbol fonts address pictures by code, other fonts read it
+// as code page 1251; a window without symbol fonts shows the picture's
+// Unicode character instead.
+TEST(StarCharacters, DrawnAndShown) {
+    EXPECT_EQ(codeCharacter("Arial", 0x95), U'\u2022');
+    EXPECT_EQ(shownCodeCharacter("Arial", 0x95), U'\u2022');
+    EXPECT_EQ(codeCharacter("Times New Roman", 0x2A), U'*');
+    EXPECT_EQ(codeCharacter("wingdings", 0xAB), char32_t(0xF0AB));
+    EXPECT_EQ(shownCodeCharacter("Wingdings", 0xAB), symbolToUnicode(SymbolFont::Wingdings, 0xAB));
+    EXPECT_NE(shownCodeCharacter("Wingdings", 0xAB), char32_t(0xF0AB));
+    EXPECT_EQ(codeCharacter("Symbol", 0x2A), char32_t(0xF02A));
+}
 
 TEST(FontFaces, WindowsNamesDrawFromTheirMetricCompatibleFaces) {
     FontEngine& fonts = FontEngine::instance();
