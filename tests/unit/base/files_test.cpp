@@ -81,20 +81,20 @@ struct Target {
 constexpr uid_t kNobody = 65534;
 constexpr uid_t kSomeoneElse = 4321;
 
-// Runs the save in a child that has become nobody; its message, or "".
-std::string saveAsNobody(const fs::path& path) {
+// Saves bytes to path in a child process once `prepare` has run there (a
+// lowered limit, another user): the save's message, "" for success, or what
+// went wrong around it. The child must end with a message, not by a signal.
+std::string saveInChild(const fs::path& path, const std::vector<uint8_t>& bytes,
+                        const std::function<std::string()>& prepare) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return "pipe failed";
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
-        std::string outcome;
-        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-            setresuid(kNobody, kNobody, kNobody) != 0) {
-            outcome = "cannot become nobody";
-        } else {
+        std::string outcome = prepare();
+        if (outcome.empty()) {
             try {
-                writeFileAtomically(path.string(), kNew);
+                writeFileAtomically(path.string(), bytes);
             } catch (const Error& e) {
                 outcome = e.what();
             }
@@ -107,8 +107,18 @@ std::string saveAsNobody(const fs::path& path) {
     char buf[256];
     for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
     close(pipeFds[0]);
-    waitpid(child, nullptr, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "the child was ended by signal " + std::to_string(WTERMSIG(status));
     return out;
+}
+
+std::string saveAsNobody(const fs::path& path) {
+    return saveInChild(path, kNew, [] {
+        const bool nobody = setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+                            setresuid(kNobody, kNobody, kNobody) == 0;
+        return nobody ? std::string() : std::string("cannot become nobody");
+    });
 }
 
 // A file of another user's in dir, writable by all.
@@ -129,31 +139,11 @@ void expectOwner(const fs::path& p, uid_t uid) {
 // Saves in a child with the file-size limit of `ulimit -f` lowered: the
 // process must get a message, not be ended by SIGXFSZ.
 std::string saveUnderSizeLimit(const fs::path& path, rlim_t limit) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
+    return saveInChild(path, std::vector<uint8_t>(100000, 'x'), [limit] {
         const rlimit lim{limit, limit};
         setrlimit(RLIMIT_FSIZE, &lim);
-        std::string outcome;
-        try {
-            writeFileAtomically(path.string(), std::vector<uint8_t>(100000, 'x'));
-        } catch (const Error& e) {
-            outcome = e.what();
-        }
-        (void)!write(pipeFds[1], outcome.data(), outcome.size());
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "the child was ended by signal " + std::to_string(WTERMSIG(status));
-    return out;
+        return std::string();
+    });
 }
 
 std::vector<Target> targets() {
