@@ -67,7 +67,6 @@ private:
     // Shows the design's text again with Form's selection as the editor's.
     void showEditorFromDesign();
     bool editorShowsDesign() const;
-    text::CharStyle selectionStyle();
     void showPicture();
     void showPanelColor();
     void choosePictureFile();
@@ -312,18 +311,8 @@ void CenterPage::showEditorFromDesign() {
     }
 }
 
-// The attributes the font controls act on: the selection's first character,
-// else the character after the caret, else the typing style.
-text::CharStyle CenterPage::selectionStyle() {
-    const text::StyledText& t = state_.doc.design.center.centerText;
-    const form::EditorSelection& sel = state_.form.selection(Editor::Center);
-    if (sel.start >= 0 && sel.start < static_cast<int>(t.styles().size()))
-        return t.styles()[static_cast<size_t>(sel.start)];
-    return t.typingStyle();
-}
-
 void CenterPage::chooseFontDialog() {
-    const text::CharStyle current = selectionStyle();
+    const text::CharStyle current = state_.form.styleActedOn(Editor::Center);
     QFont initial(qstr(current.fontName));
     initial.setPointSizeF(current.sizePt > 0 ? current.sizePt : 1);
     initial.setBold(current.bold);
@@ -336,7 +325,7 @@ void CenterPage::chooseFontDialog() {
 }
 
 void CenterPage::applyDialogFont(const QFont& font) {
-    text::CharStyle style = selectionStyle();  // colour and charset stay
+    text::CharStyle style = state_.form.styleActedOn(Editor::Center);  // colour and charset stay
     const QStringList families = font.families();
     style.fontName = ustr(families.isEmpty() ? font.family() : families.front());
     if (font.pointSizeF() > 0) style.sizePt = font.pointSizeF();

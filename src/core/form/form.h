@@ -100,6 +100,14 @@ public:
     void editorChanged(Editor e);
     // The caret or selection moved: the font controls show its attributes.
     void editorSelectionChanged(Editor e);
+    // The attributes the font controls show for an editor: the selection's
+    // first character, else the character before the caret, else the typing
+    // style.
+    text::CharStyle shownStyle(Editor e);
+    // The attributes a font change acts on, the base a font dialog starts
+    // from: the selection's first character, else the character after the
+    // caret (the one a change without a selection styles), else the typing style.
+    text::CharStyle styleActedOn(Editor e);
     EditorSelection& selection(Editor e);
     text::StyledText& editorText(Editor e);
     void setActiveRingEditor(int which);  // an editor gained focus

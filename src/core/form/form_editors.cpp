@@ -74,16 +74,26 @@ void Form::convertAngleQuotes(Editor e) {
     if (changed) t.replaceCharacters(s);
 }
 
-void Form::editorSelectionChanged(Editor e) {
+text::CharStyle Form::shownStyle(Editor e) {
     const text::StyledText& t = editorText(e);
     const EditorSelection& sel = selection(e);
     const int size = static_cast<int>(t.text().size());
     const int start = std::clamp(sel.start, 0, size);
-    // The attributes of the selection, or of the insertion point: the character
-    // before the caret, the typing style at the end of the text.
-    text::CharStyle style = t.typingStyle();
-    if (sel.length > 0 && start < size) style = t.styles()[static_cast<size_t>(start)];
-    else if (start > 0 && start < size) style = t.styles()[static_cast<size_t>(start - 1)];
+    if (sel.length > 0 && start < size) return t.styles()[static_cast<size_t>(start)];
+    if (start > 0 && start < size) return t.styles()[static_cast<size_t>(start - 1)];
+    return t.typingStyle();
+}
+
+text::CharStyle Form::styleActedOn(Editor e) {
+    const text::StyledText& t = editorText(e);
+    const EditorSelection& sel = selection(e);
+    if (sel.start >= 0 && sel.start < static_cast<int>(t.styles().size()))
+        return t.styles()[static_cast<size_t>(sel.start)];
+    return t.typingStyle();
+}
+
+void Form::editorSelectionChanged(Editor e) {
+    const text::CharStyle style = shownStyle(e);
     const std::string sizeText = std::to_string(roundEven(style.sizePt));
     if (e == Editor::Center) {
         controls_.flag(FlagId::SpeedButton11) = style.bold;

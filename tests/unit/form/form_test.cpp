@@ -257,6 +257,31 @@ TEST_F(FormTest, AngleQuotesAlternateAndContinue) {
     EXPECT_EQ(t.text(), U"«Ромашка» и «Лютик» «");
 }
 
+// The font controls show the character before the caret; a font change (and
+// the font dialog's start) acts on the one after it; a selection speaks for
+// itself; at the end of the text the typing style stands.
+TEST_F(FormTest, ShownStyleAndStyleActedOn) {
+    text::CharStyle a, b;
+    a.bold = 1;
+    a.sizePt = 10;
+    b.italic = 1;
+    b.sizePt = 14;
+    text::StyledText t;
+    t.append(U"A", a);
+    t.append(U"B", b);
+    form.editorText(Editor::Center) = t;
+    struct Case { int start, length; bool shownBold, actedBold; };
+    const Case cases[] = {{1, 0, true, false}, {0, 1, true, true}, {1, 1, false, false}, {0, 0, false, true}};
+    for (const Case& c : cases) {
+        form.selection(Editor::Center) = {c.start, c.length};
+        EXPECT_EQ(form.shownStyle(Editor::Center).bold != 0, c.shownBold) << c.start << "+" << c.length;
+        EXPECT_EQ(form.styleActedOn(Editor::Center).bold != 0, c.actedBold) << c.start << "+" << c.length;
+    }
+    form.selection(Editor::Center) = {2, 0};
+    EXPECT_TRUE(form.shownStyle(Editor::Center) == t.typingStyle());
+    EXPECT_TRUE(form.styleActedOn(Editor::Center) == t.typingStyle());
+}
+
 TEST_F(FormTest, FontSizeWithoutSelectionStylesTheCharacterAfterTheCaret) {
     design.center.centerText.setPlain(U"АБВ", design.center.centerText.typingStyle());
     form.selection(Editor::Center) = {1, 0};
