@@ -1,31 +1,38 @@
 #include "core/form/controls.h"
 
 #include <iterator>
-
 #include <string>
 #include <vector>
+
+#include "core/model/design.h"
 
 namespace orvex::form {
 
 namespace {
 
-// Names are generated once from the enum order, which mirrors the window.
+// Names are generated once from the enum order, which mirrors the window;
+// the counts below are the enums' own.
+constexpr int kLabeledEdits = 21, kEdits = 18, kCheckBoxes = 14, kSpeedButtons = 35, kPanels = 7, kTrackBars = 4;
+static_assert(5 + kLabeledEdits + kEdits == kTextCount);
+static_assert(kCheckBoxes + 2 + kSpeedButtons == kFlagCount);
+static_assert(2 + 2 * kPanels + kTrackBars + kUpDownCount == kNumberCount);
+
 struct Names {
     std::vector<std::string> texts, flags, numbers;
     Names() {
         texts = {"ComboBox1", "fontnamec", "FontName", "Fontsizec", "FontSize"};
-        for (int k = 1; k <= 21; ++k) texts.push_back("LabeledEdit" + std::to_string(k));
-        for (int k = 1; k <= 18; ++k) texts.push_back("Edit" + std::to_string(k));
-        for (int k = 1; k <= 14; ++k) flags.push_back("CheckBox" + std::to_string(k));
+        for (int k = 1; k <= kLabeledEdits; ++k) texts.push_back("LabeledEdit" + std::to_string(k));
+        for (int k = 1; k <= kEdits; ++k) texts.push_back("Edit" + std::to_string(k));
+        for (int k = 1; k <= kCheckBoxes; ++k) flags.push_back("CheckBox" + std::to_string(k));
         flags.push_back("BoldButton");
         flags.push_back("ItalicButton");
-        for (int k = 1; k <= 35; ++k) flags.push_back("SpeedButton" + std::to_string(k));
+        for (int k = 1; k <= kSpeedButtons; ++k) flags.push_back("SpeedButton" + std::to_string(k));
         numbers = {"SpinEdit1", "spinedit2"};
-        for (int k = 1; k <= 7; ++k) {
+        for (int k = 1; k <= kPanels; ++k) {
             numbers.push_back("Panel" + std::to_string(k) + ".Color");
             numbers.push_back("Panel" + std::to_string(k) + ".Font.Color");
         }
-        for (int k = 1; k <= 4; ++k) numbers.push_back("TrackBar" + std::to_string(k));
+        for (int k = 1; k <= kTrackBars; ++k) numbers.push_back("TrackBar" + std::to_string(k));
         for (int k = 1; k <= kUpDownCount; ++k) numbers.push_back("UpDown" + std::to_string(k));
     }
 };
@@ -56,7 +63,7 @@ const std::array<NumberId, kStoredNumberCount>& storedNumberOrder() {
         size_t i = 0;
         o[i++] = NumberId::SpinEdit1;
         o[i++] = NumberId::spinedit2;
-        for (int k = 1; k <= 7; ++k) {
+        for (int k = 1; k <= kPanels; ++k) {
             o[i++] = panelColor(k);
             o[i++] = panelFontColor(k);
         }
@@ -92,8 +99,8 @@ const char* caption(TextId id) {
 const UpDownInfo& upDownInfo(NumberId id) {
     // min, max, start position, attached edit. Unattached up-downs step their
     // field by 0.1 or run a click handler; their position does not matter.
-    static const std::array<UpDownInfo, 42> table = [] {
-        std::array<UpDownInfo, 42> t{};
+    static const std::array<UpDownInfo, kUpDownCount + 1> table = [] {
+        std::array<UpDownInfo, kUpDownCount + 1> t{};
         for (auto& u : t) u = {-32768, 32767, 0, std::nullopt, false};
         auto set = [&](int k, int16_t lo, int16_t hi, int16_t start, std::optional<TextId> to = std::nullopt,
                        bool thousands = false) { t[static_cast<size_t>(k)] = {lo, hi, start, to, thousands}; };
@@ -103,15 +110,15 @@ const UpDownInfo& upDownInfo(NumberId id) {
         set(17, 1, 999, 40, labeledEdit(7));
         set(18, 1, 999, 100, labeledEdit(4));
         set(19, 1, 999, 100, labeledEdit(6));
-        set(20, 1, 17, 1);
-        set(21, 1, 50, 50);
+        set(20, 1, model::kStarKinds, 1);
+        set(21, 1, model::kRingLineCount, model::kRingLineCount);
         set(22, 250, 2800, 1000);
         set(23, 1, 300, 15, TextId::Fontsizec);
         set(25, 1, 999, 100, labeledEdit(9));
         set(26, 1, 999, 100, labeledEdit(10));
         set(27, 1, 999, 90, labeledEdit(11));
         set(28, 1, 999, 90, labeledEdit(12));
-        set(32, 1, 5, 5);
+        set(32, 1, model::kCenterPictureCount, model::kCenterPictureCount);
         set(39, -360, 360, 0);
         set(40, 1, 10000, 1000, edit(17), true);
         set(41, 1, 20, 3, edit(18));
