@@ -111,11 +111,15 @@ void Form::showField(ControlState& c, const Field& f, const model::TSealDesign& 
         }
     }
     if (f.position) c.number(*f.position) = static_cast<int32_t>(v);
-    int32_t size;
-    if (f.after == After::RingFontMm && tryParseInt(c.text(TextId::FontSize), size))
-        c.text(edit(12)) = formatGeneral(size * v, locale.decimal);
-    if (f.after == After::CenterFontMm && tryParseInt(c.text(TextId::Fontsizec), size))
-        c.text(edit(16)) = formatGeneral(size * v, locale.decimal);
+    if (f.after == After::RingFontMm || f.after == After::CenterFontMm) {
+        const bool center = f.after == After::CenterFontMm;
+        if (auto mm = fontMmText(c, center, v, locale.decimal)) c.text(fontMmField(center)) = *mm;
+    }
+}
+
+void Form::showFontMm(bool center) {
+    const double mmPerPt = center ? design_.center.centerMmPerPt : design_.ringMmPerPt;
+    if (auto mm = fontMmText(controls_, center, mmPerPt, locale_.decimal)) setText(fontMmField(center), *mm);
 }
 
 void Form::showr() {
@@ -140,7 +144,6 @@ void Form::setText(TextId id, const std::string& text) {
 }
 
 void Form::runTextHandler(TextId id) {
-    model::TSealDesign& d = design_;
     followEdit(controls_, id, locale_);
     switch (id) {
         case TextId::fontnamec:
@@ -157,13 +160,13 @@ void Form::runTextHandler(TextId id) {
             if (controls_.text(edit(12)).empty()) return;  // still starting up
             const int32_t size = parseInteger(id);
             if (!loadingParameters) applyRingFont([&](text::CharStyle& s) { s.sizePt = size; });
-            setText(edit(12), num(size * d.ringMmPerPt));
+            showFontMm(false);
             return;
         }
         case TextId::Fontsizec: {
             const int32_t size = parseInteger(id);
             if (!loadingParameters) applyCenterFont([&](text::CharStyle& s) { s.sizePt = size; });
-            setText(edit(16), num(size * d.center.centerMmPerPt));
+            showFontMm(true);
             return;
         }
         case TextId::Edit8:
@@ -221,16 +224,10 @@ void Form::runFieldHandler(const Field& f) {
     storeNumber(ref, v);
     if (f.echo && typing_ != f.control.text()) setText(f.control.text(), f.notation.format(v, locale_));
     if (f.position) controls_.number(*f.position) = static_cast<int32_t>(v);
-    int32_t size;
     switch (f.after) {
         case After::None: break;
-        case After::RingFontMm:
-            if (tryParseInt(controls_.text(TextId::FontSize), size)) setText(edit(12), num(size * d.ringMmPerPt));
-            break;
-        case After::CenterFontMm:
-            if (tryParseInt(controls_.text(TextId::Fontsizec), size))
-                setText(edit(16), num(size * d.center.centerMmPerPt));
-            break;
+        case After::RingFontMm: showFontMm(false); break;
+        case After::CenterFontMm: showFontMm(true); break;
         case After::SheetSize: sheetSizeChanged(); break;
         case After::SheetCross: showcr(); break;
     }

@@ -236,6 +236,8 @@ private:
     void keepPlacementOnSheet();
     static SheetMiniature miniatureFor(const model::TSheetLayout& sheet);
     void showcr();
+    // Shows the ring (or center) font size in millimetres beside its size field.
+    void showFontMm(bool center);
     void applyRingFont(const std::function<void(text::CharStyle&)>& change);
     void applyCenterFont(const std::function<void(text::CharStyle&)>& change);
     void applyFont(Editor e, const std::function<void(text::CharStyle&)>& change);

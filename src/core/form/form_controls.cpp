@@ -120,11 +120,8 @@ void Form::upDownClick(NumberId id, bool up) {
     }
     if (const std::optional<ArrowStep> step = arrowStep(id)) {
         stepField(step->field, up, step->nonNegative);
-        int32_t size;
-        if (k == 16 && tryParseInt(controls_.text(TextId::FontSize), size))
-            setText(edit(12), num(size * design_.ringMmPerPt));
-        if (k == 24 && tryParseInt(controls_.text(TextId::Fontsizec), size))
-            setText(edit(16), num(size * design_.center.centerMmPerPt));
+        if (k == 16) showFontMm(false);
+        if (k == 24) showFontMm(true);
         return;
     }
     // Up-downs with click handlers of their own.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "core/base/number_text.h"
 #include "core/form/controls.h"
@@ -26,6 +27,16 @@ inline std::optional<NumberId> attachedUpDown(TextId id) {
     for (int k = 1; k <= kUpDownCount; ++k)
         if (upDownInfo(upDown(k)).attachedTo == id) return upDown(k);
     return std::nullopt;
+}
+
+// The read-only field beside a font size shows the size in millimetres: the
+// points the size field holds times mm per point (nothing while it does not
+// read as a whole number).
+inline TextId fontMmField(bool center) { return center ? edit(16) : edit(12); }
+inline std::optional<std::string> fontMmText(const ControlState& c, bool center, double mmPerPt, char decimal) {
+    int32_t size;
+    if (!tryParseInt(c.text(center ? TextId::Fontsizec : TextId::FontSize), size)) return std::nullopt;
+    return formatGeneral(size * mmPerPt, decimal);
 }
 
 inline int upDownNumber(NumberId id) { return static_cast<int>(id) - static_cast<int>(NumberId::UpDown1) + 1; }

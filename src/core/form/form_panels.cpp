@@ -49,9 +49,8 @@ void Form::refreshAfterRead() {
     // The picture panel is filled without its handlers.
     for (const Field& f : fields())
         if (f.scope == Scope::CenterPicture) showField(controls_, f, design_, locale_);
-    int32_t size;
-    if (tryParseInt(controls_.text(TextId::FontSize), size))
-        controls_.text(edit(12)) = num(size * design_.ringMmPerPt);
+    if (auto mm = fontMmText(controls_, false, design_.ringMmPerPt, locale_.decimal))
+        controls_.text(fontMmField(false)) = *mm;
 }
 
 void Form::chooseBorderColor(TColor c) {
