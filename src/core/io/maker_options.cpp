@@ -144,7 +144,7 @@ void applyMakerOptions(raster::Bitmap& mask, const MakerOptions& options) {
     if (mask.format() != raster::PixelFormat::Mono1) throw Error("An ink mask must have one bit per pixel");
     const int w = mask.width(), h = mask.height();
     if (options.mirror)
-        for (int y = 0; y < h; ++y) std::reverse(mask.row8(y), mask.row8(y) + w);
+        for (int y = 0; y < h; ++y) mask.mirrorRow(y);
     if (!options.negative) return;
     if (!options.keepOuterPaper) {
         for (int y = 0; y < h; ++y)
@@ -169,14 +169,8 @@ raster::Bitmap makerMask(const raster::Bitmap& picture, const MakerOptions& opti
 raster::Bitmap makerPicture(const raster::Bitmap& picture, const MakerOptions& options, TColor ink) {
     if (!options.negative) {
         raster::Bitmap copy = picture;
-        if (options.mirror) {
-            const int w = copy.width();
-            for (int y = 0; y < copy.height(); ++y) switch (copy.format()) {
-                    case raster::PixelFormat::Mono1: std::reverse(copy.row8(y), copy.row8(y) + w); break;
-                    case raster::PixelFormat::Rgb555: std::reverse(copy.row16(y), copy.row16(y) + w); break;
-                    case raster::PixelFormat::Rgb32: std::reverse(copy.row32(y), copy.row32(y) + w); break;
-                }
-        }
+        if (options.mirror)
+            for (int y = 0; y < copy.height(); ++y) copy.mirrorRow(y);
         return copy;
     }
     return colouredMask(makerMask(picture, options), ink, picture.format());

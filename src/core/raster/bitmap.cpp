@@ -79,6 +79,14 @@ void Bitmap::setPixel(int x, int y, TColor color) {
     setRaw(x, y, encode(color));
 }
 
+void Bitmap::mirrorRow(int y) {
+    switch (format_) {
+        case PixelFormat::Mono1: std::reverse(row8(y), row8(y) + width_); break;
+        case PixelFormat::Rgb555: std::reverse(row16(y), row16(y) + width_); break;
+        case PixelFormat::Rgb32: std::reverse(row32(y), row32(y) + width_); break;
+    }
+}
+
 void Bitmap::fill(TColor color) {
     uint32_t v = encode(color);
     switch (format_) {

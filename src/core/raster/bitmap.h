@@ -63,6 +63,9 @@ public:
         return reinterpret_cast<const uint32_t*>(data_.data()) + static_cast<size_t>(y) * width_;
     }
 
+    // Row y left for right: pixel x and pixel width - 1 - x change places.
+    void mirrorRow(int y);
+
     // The raw value a colour is stored as in this bitmap, and back.
     uint32_t encode(TColor color) const { return encode(format_, color); }
     TColor decode(uint32_t raw) const { return decode(format_, raw); }

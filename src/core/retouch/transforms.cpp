@@ -129,8 +129,7 @@ void mirror(raster::Bitmap& seal, ProgressSink* progress) {
     ProgressCounter counter;
     counter.start(progress, kMirrorCaption, int64_t(w / 2) * h);
     for (int y = 0; y < h; ++y) {
-        uint16_t* row = seal.row16(y);
-        std::reverse(row, row + w);  // swaps x and w - 1 - x for every x < w div 2
+        seal.mirrorRow(y);  // swaps x and w - 1 - x for every x < w div 2
         counter.add(w / 2);
     }
 }
