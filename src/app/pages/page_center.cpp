@@ -22,6 +22,7 @@
 
 #include "app/bitmap_image.h"
 #include "app/pages/page.h"
+#include "app/pages/page_kit.h"
 #include "app/styled_text_bridge.h"
 #include "core/raster/bmp_codec.h"
 #include "core/text/font_engine.h"
@@ -35,8 +36,6 @@ using form::FlagId;
 using form::NumberId;
 using form::TextId;
 
-constexpr const char* kPictureFilter = "Bitmaps not packed (*.bmp)";
-constexpr int kFieldHeight = 20;
 constexpr int kImageSide = 104;
 
 class CenterPage : public Page {
@@ -340,7 +339,7 @@ void CenterPage::applyDialogFont(const QFont& font) {
 // ---- the pictures -----------------------------------------------------------
 
 void CenterPage::choosePictureFile() {
-    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), kPictureFilter);
+    const QString name = askPictureFile(this);
     if (!name.isEmpty()) openPictureFile(name);
 }
 
@@ -356,7 +355,7 @@ void CenterPage::choosePictureColorDialog() {
 }
 
 void CenterPage::applyPictureColor(const QColor& c) {
-    bindings_.run([&] { state_.form.choosePictureColor(makeColor(c.red(), c.green(), c.blue())); });
+    bindings_.run([&] { state_.form.choosePictureColor(fromQColor(c)); });
 }
 
 void CenterPage::showPicture() {

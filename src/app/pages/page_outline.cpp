@@ -20,6 +20,7 @@
 #include "app/bitmap_image.h"
 #include "app/pages/outline_thumbnail.h"
 #include "app/pages/page.h"
+#include "app/pages/page_kit.h"
 #include "core/model/outline_kind.h"
 #include "core/raster/bmp_codec.h"
 
@@ -312,7 +313,7 @@ void OutlinePage::redrawThumbnail() {
 }
 
 void OutlinePage::openBorderPicture() {
-    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), "Bitmaps not packed (*.bmp)");
+    const QString name = askPictureFile(this);
     if (name.isEmpty()) return;
     // A file that cannot be read is reported and the border keeps its picture.
     bindings_.run([&] { state_.form.openBorderPicture(raster::loadBmpFile(QFile::encodeName(name).toStdString())); });
@@ -321,7 +322,7 @@ void OutlinePage::openBorderPicture() {
 void OutlinePage::chooseColor() {
     const QColor chosen = QColorDialog::getColor(qcolor(state_.doc.design.border.borderColor), this);
     if (!chosen.isValid()) return;
-    bindings_.run([&] { state_.form.chooseBorderColor(makeColor(chosen.red(), chosen.green(), chosen.blue())); });
+    bindings_.run([&] { state_.form.chooseBorderColor(fromQColor(chosen)); });
 }
 
 void OutlinePage::refresh() {

@@ -17,7 +17,7 @@
 
 #include "app/bitmap_image.h"
 #include "app/pages/page.h"
-#include "app/pages/ring_pages_common.h"
+#include "app/pages/page_kit.h"
 #include "core/model/design.h"
 #include "core/model/outline_kind.h"
 #include "core/raster/bmp_codec.h"
@@ -32,9 +32,7 @@ namespace {
 using form::FlagId;
 using form::NumberId;
 using form::TextId;
-using namespace ring;
 
-constexpr const char* kBitmapFilter = "Bitmaps not packed (*.bmp)";
 
 class RingParamsPage : public Page {
 public:
@@ -178,8 +176,7 @@ void RingParamsPage::chooseColour() {
 }
 
 void RingParamsPage::openPicture() {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), kBitmapFilter, nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString file = askPictureFile(this);
     if (file.isEmpty()) return;
     // A file that cannot be read leaves the line's picture as it was.
     bindings_.run([&] { state_.form.openUnderlinePicture(raster::loadBmpFile(ustr(file))); });

@@ -24,7 +24,7 @@
 #include <cstdlib>
 
 #include "app/pages/page.h"
-#include "app/pages/ring_pages_common.h"
+#include "app/pages/page_kit.h"
 #include "app/styled_text_bridge.h"
 #include "core/text/font_engine.h"
 #include "core/text/symbol_fonts.h"
@@ -37,7 +37,6 @@ using form::Editor;
 using form::FlagId;
 using form::NumberId;
 using form::TextId;
-using namespace ring;
 
 // The font dialog of the ring text: family, size, bold, italic, underline and
 // strike-out from the standard dialog, and a colour button added to its

@@ -25,6 +25,7 @@
 
 #include "app/bitmap_image.h"
 #include "app/pages/page.h"
+#include "app/pages/page_kit.h"
 #include "core/base/color.h"
 #include "core/base/number_text.h"
 #include "core/base/numbers.h"
@@ -410,7 +411,7 @@ void SealPage::buildEditing(QGroupBox* box) {
         const QColor chosen = QColorDialog::getColor(qcolor(state_.doc.design.inkColor), this);
         if (!chosen.isValid()) return;
         bindings_.run(
-            [&] { state_.form.chooseInkColor(makeColor(chosen.red(), chosen.green(), chosen.blue())); });
+            [&] { state_.form.chooseInkColor(fromQColor(chosen)); });
         showInkStatus();
     });
 

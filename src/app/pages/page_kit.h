@@ -1,17 +1,26 @@
-// Small helpers shared by the two ring-text pages: widgets placed at fixed
-// positions (the window has a fixed size) and colours of the design on screen.
+// What the pages of the window build with: widgets placed at fixed positions
+// (the pages have a fixed layout), colours chosen on screen, picture files.
 #pragma once
 
 #include <QColor>
+#include <QFileDialog>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
 
 #include "core/base/color.h"
 
-namespace orvex::app::ring {
+namespace orvex::app {
 
 inline TColor fromQColor(const QColor& c) { return makeColor(c.red(), c.green(), c.blue()); }
+
+// The pictures a seal takes: uncompressed BMP files. Asks for one; empty
+// when the user cancels.
+inline constexpr const char* kPictureFilter = "Bitmaps not packed (*.bmp)";
+inline QString askPictureFile(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), kPictureFilter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
 
 // A caption with its top-left corner at (x, y).
 inline QLabel* labelAt(QWidget* parent, const QString& text, int x, int y) {
@@ -31,4 +40,4 @@ W* placeAt(W* widget, int x, int y, int width, int height) {
 constexpr int kCaptionHeight = 14;
 constexpr int kFieldHeight = 20;
 
-}  // namespace orvex::app::ring
+}  // namespace orvex::app
