@@ -14,18 +14,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
-#include <cmath>
 #include <functional>
 
 #include "app/bitmap_image.h"
 #include "app/pages/page.h"
 #include "app/pages/page_kit.h"
+#include "app/pages/seal_page_widgets.h"
 #include "core/base/color.h"
 #include "core/base/number_text.h"
 #include "core/base/numbers.h"
@@ -38,134 +36,6 @@ namespace {
 using form::FlagId;
 using form::NumberId;
 using form::TextId;
-
-
-// The mouse buttons and modifier keys of an event as the seal editor counts them.
-unsigned shiftFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    unsigned f = 0;
-    if (modifiers & Qt::ShiftModifier) f |= retouch::kShiftKey;
-    if (modifiers & Qt::AltModifier) f |= retouch::kAltKey;
-    if (modifiers & Qt::ControlModifier) f |= retouch::kCtrlKey;
-    if (buttons & Qt::LeftButton) f |= retouch::kLeftButton;
-    if (buttons & Qt::RightButton) f |= retouch::kRightButton;
-    if (buttons & Qt::MiddleButton) f |= retouch::kMiddleButton;
-    return f;
-}
-
-// The view "Image5": paints the view's own picture and reports the mouse.
-class SealViewWidget : public QWidget {
-public:
-    using MouseFn = std::function<void(QMouseEvent*)>;
-
-    SealViewWidget(const retouch::SealView& view, QWidget* parent) : QWidget(parent), view_(view) {
-        setObjectName("Image5");
-        setFixedSize(retouch::kViewControlSize, retouch::kViewControlSize);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setCursor(Qt::CrossCursor);
-    }
-    MouseFn onPress, onMove, onRelease;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.drawImage(0, 0, toImage(view_.picture()));
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (onPress) onPress(e);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        if (onMove) onMove(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (onRelease) onRelease(e);
-    }
-
-private:
-    const retouch::SealView& view_;
-};
-
-// The miniature sheet "Лист" (Panel7): a white panel with its caption in the
-// middle; a mouse release reports its position.
-class SheetPanel : public QWidget {
-public:
-    explicit SheetPanel(QWidget* parent) : QWidget(parent) {
-        setObjectName("Panel7");
-        setToolTip("Размещение печати на листе");
-        setCursor(Qt::CrossCursor);
-    }
-    std::function<void(int x, int y)> onRelease;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.setPen(QColor(160, 160, 160));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.setPen(QColor(128, 128, 128));
-        painter.drawText(rect(), Qt::AlignCenter, "Лист");
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (onRelease) onRelease(e->position().toPoint().x(), e->position().toPoint().y());
-    }
-};
-
-// A filled shape: the ink swatch (with a frame) and the two lines of the cross.
-class Shape : public QWidget {
-public:
-    Shape(const char* name, bool framed, QWidget* parent) : QWidget(parent), framed_(framed) {
-        setObjectName(name);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setColor(const QColor& c) {
-        if (c == color_) return;
-        color_ = c;
-        update();
-    }
-    QColor color() const { return color_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), color_);
-        if (framed_) {
-            painter.setPen(Qt::black);
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
-    }
-
-private:
-    bool framed_;
-    QColor color_ = Qt::black;
-};
-
-// The picture of a direction button: an arrow from the middle toward its
-// corner or edge, a dot for the centre.
-QIcon directionIcon(int column, int row, const QColor& ink) {
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(ink);
-    const QPointF c(7, 7);
-    if (column == 1 && row == 1) {
-        p.drawEllipse(c, 2.5, 2.5);
-        return QIcon(pixmap);
-    }
-    QPointF dir(column - 1, row - 1);
-    dir /= std::hypot(dir.x(), dir.y());
-    const QPointF tip = c + dir * 5.5, tail = c - dir * 5.0;
-    const QPointF side(-dir.y(), dir.x());
-    const QPointF base = tip - dir * 4.0;
-    p.drawLine(tail, base);
-    QPainterPath head;
-    head.moveTo(tip);
-    head.lineTo(base + side * 3.0);
-    head.lineTo(base - side * 3.0);
-    head.closeSubpath();
-    p.drawPath(head);
-    return QIcon(pixmap);
-}
 
 class SealPage : public Page {
 public:
