@@ -72,6 +72,14 @@ void checkExportOptions(const ExportOptions& options, io::PictureKind kind, bool
         throw UsageError("--trace-... options need a .svg, .pdf or .eps output");
 }
 
+int dpiSide(double dpi, double sizeMm) {
+    try {
+        return io::exportSideForDpi(dpi, sizeMm);
+    } catch (const Error& e) {
+        throw UsageError(std::string("--dpi: ") + e.what());
+    }
+}
+
 raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode) {
     TerminalProgress terminal;
     render::Renderer renderer(design, terminal.ifTerminal());

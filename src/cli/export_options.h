@@ -34,6 +34,9 @@ void checkExportOptions(const ExportOptions& options, io::PictureKind kind, bool
 
 // The design rendered the way "Создать" does at side x side (16 bits per
 // pixel), or as the preview window draws it (32), progress on a terminal.
+// The side --dpi asks for; a usage error beyond what can be rendered.
+int dpiSide(double dpi, double sizeMm);
+
 raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode = false);
 
 // Writes the picture by out's extension; failures become FileError.

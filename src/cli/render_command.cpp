@@ -61,13 +61,7 @@ int runRender(const std::vector<std::string>& args) {
     // "Создать" refuses an outline that is not placed; so does the command line.
     if (!geometry::outlineReady(design.outline)) throw FileError(designPath, geometry::kOutlineNotReadyMessage);
     const double sizeMm = design.outline.formSizeMm;
-    if (options.dpi > 0) {
-        size = io::sizeForDpi(options.dpi, sizeMm);
-        if (size > io::kMaxExportSize)
-            throw UsageError("--dpi " + std::to_string(static_cast<long long>(options.dpi)) + " needs " +
-                             std::to_string(size) + " pixels for a " + std::to_string(design.outline.formSizeMm) +
-                             " mm seal; at most " + std::to_string(io::kMaxExportSize) + " can be rendered");
-    }
+    if (options.dpi > 0) size = dpiSide(options.dpi, sizeMm);
     if (size == 0) size = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : 1000;
 
     const raster::Bitmap seal = renderDesign(design, size, previewMode);

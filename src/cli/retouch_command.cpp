@@ -210,9 +210,7 @@ int runRetouch(const std::vector<std::string>& args) {
     }
 
     const TColor ink = inkGiven ? design.inkColor : io::dominantInk(editor.bitmap(), options.maker.inkThreshold);
-    if (options.dpi > 0 && io::sizeForDpi(options.dpi, sizeMm) > io::kMaxExportSize)
-        throw UsageError("--dpi needs " + std::to_string(io::sizeForDpi(options.dpi, sizeMm)) +
-                         " pixels for this seal; at most " + std::to_string(io::kMaxExportSize));
+    if (options.dpi > 0) dpiSide(options.dpi, sizeMm);
     writeSealPicture(output, {editor.bitmap(), sizeMm, ink, options.maker, options.trace, sizeKnown, options.dpi});
     return kExitOk;
 }

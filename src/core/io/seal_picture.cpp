@@ -7,6 +7,7 @@
 
 #include "core/base/error.h"
 #include "core/base/files.h"
+#include "core/base/number_text.h"
 #include "core/geometry/units.h"
 #include "core/io/picture_export.h"
 #include "core/io/tiff_export.h"
@@ -17,6 +18,15 @@ namespace orvex::io {
 
 int sizeForDpi(double dpi, double sizeMm) {
     return static_cast<int>(std::max(1.0, std::round(dpi * sizeMm / geometry::kMmPerInch)));
+}
+
+int exportSideForDpi(double dpi, double sizeMm) {
+    const int side = sizeForDpi(dpi, sizeMm);
+    if (side > kMaxExportSize)
+        throw Error(formatGeneral(dpi) + " dpi needs " + std::to_string(side) + " pixels for a " +
+                    formatGeneral(sizeMm) + " mm seal; at most " + std::to_string(kMaxExportSize) +
+                    " can be rendered");
+    return side;
 }
 
 int tracingSize(double sizeMm) {
@@ -69,10 +79,7 @@ double recordedDpiOf(const SealPicture& p) {
 std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
     checkRaster(p);
     if (p.redrawDpi > 0 && !isVectorPicture(kind)) {
-        const int side = sizeForDpi(p.redrawDpi, p.sizeMm);
-        if (side > kMaxExportSize)
-            throw Error(std::to_string(side) + " pixels are too many for a picture; at most " +
-                        std::to_string(kMaxExportSize));
+        const int side = exportSideForDpi(p.redrawDpi, p.sizeMm);
         const raster::Bitmap redrawn = redrawTraced(p.bitmap, side, p.maker.inkThreshold, p.trace, p.ink);
         MakerOptions maker = p.maker;
         maker.inkThreshold = kMaxInkThreshold;  // the redrawn seal is only ink or paper

@@ -48,12 +48,21 @@ inline double picturesDpi(int side, double sizeMm) { return side * geometry::kMm
 constexpr int kMaxExportSize = raster::kMaxSealSide;
 // The side that gives dpi for a seal of sizeMm (nearest whole pixel, at least 1).
 int sizeForDpi(double dpi, double sizeMm);
+// The side a seal of sizeMm is rendered at for dpi; throws orvex::Error
+// ("1200 dpi needs 11811 pixels for a 250 mm seal; at most 10000 can be
+// rendered") beyond kMaxExportSize.
+int exportSideForDpi(double dpi, double sizeMm);
 // The highest whole dpi a seal of sizeMm can be exported at.
 inline int maxDpiFor(double sizeMm) { return static_cast<int>(kMaxExportSize * geometry::kMmPerInch / sizeMm); }
 // The side a design is rendered at to be traced: about 70 pixels per
 // millimetre (2800 for a 40 mm seal), so text a millimetre high keeps its
 // shape, and never beyond 6000.
 int tracingSize(double sizeMm);
+// The side a design is rendered at to be exported: traced vectors at
+// tracingSize, rasters at the dpi asked for, else at `side`.
+inline int exportSide(bool vector, double dpi, double sizeMm, int side) {
+    return vector ? tracingSize(sizeMm) : dpi > 0 ? exportSideForDpi(dpi, sizeMm) : side;
+}
 
 // A seal bitmap made larger or smaller along its traced curves rather than
 // its pixels (so a retouched seal keeps its look at another dpi): side x side
