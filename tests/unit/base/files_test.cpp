@@ -213,30 +213,22 @@ std::vector<Target> targets() {
                      EXPECT_EQ(getxattr(p.c_str(), "user.orvex.client", value, sizeof value), 14);
                      EXPECT_STREQ(value, "Ромашка");
                  }});
-    // An ordinary user saving another user's writable file: it stays theirs.
-    t.push_back({"ForeignOwnerByAnOrdinaryUser",
-                 [](const fs::path& d, std::string& skip) {
-                     chmod(d.c_str(), 0777);  // the folder would take a replacement
-                     return foreignFile(d, skip);
-                 },
-                 "",
-                 [](const fs::path&, const fs::path& p) {
-                     expectOwner(p, kSomeoneElse);
-                     EXPECT_EQ(contents(p), "new\n");
-                 },
-                 true});
-    // In a sticky folder (/tmp) only a file's owner may replace it; others write into it.
-    t.push_back({"StickyFolderForeignFile",
-                 [](const fs::path& d, std::string& skip) {
-                     chmod(d.c_str(), 01777);
-                     return foreignFile(d, skip);
-                 },
-                 "",
-                 [](const fs::path&, const fs::path& p) {
-                     expectOwner(p, kSomeoneElse);
-                     EXPECT_EQ(contents(p), "new\n");
-                 },
-                 true});
+    // An ordinary user saving another user's writable file: it stays theirs,
+    // in a folder that would take a replacement and in a sticky one (/tmp),
+    // where only a file's owner may replace it.
+    for (const auto& [name, folderMode] : {std::pair{"ForeignOwnerByAnOrdinaryUser", 0777},
+                                           std::pair{"StickyFolderForeignFile", 01777}})
+        t.push_back({name,
+                     [folderMode](const fs::path& d, std::string& skip) {
+                         chmod(d.c_str(), static_cast<mode_t>(folderMode));
+                         return foreignFile(d, skip);
+                     },
+                     "",
+                     [](const fs::path&, const fs::path& p) {
+                         expectOwner(p, kSomeoneElse);
+                         EXPECT_EQ(contents(p), "new\n");
+                     },
+                     true});
     // A writable file in a folder that takes no new files is still saved.
     t.push_back({"WritableFileInReadOnlyFolder",
                  [](const fs::path& d, std::string&) {
