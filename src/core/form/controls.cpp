@@ -122,6 +122,27 @@ const UpDownInfo& upDownInfo(NumberId id) {
         set(39, -360, 360, 0);
         set(40, 1, 10000, 1000, edit(17), true);
         set(41, 1, 20, 3, edit(18));
+        // The arrows that step a decimal field by 0.1: the border widths and
+        // gap never go below 0 (their absolute value is stepped), the outline
+        // points and the picture offsets may.
+        auto steps = [&](int k, TextId field, bool nonNegative) {
+            t[static_cast<size_t>(k)].steps = field;
+            t[static_cast<size_t>(k)].nonNegative = nonNegative;
+        };
+        for (int k = 1; k <= 4; ++k) steps(k, edit(k), true);
+        for (int k = 6; k <= 9; ++k) steps(k, edit(k), false);
+        steps(10, edit(10), true);
+        steps(11, labeledEdit(1), true);
+        steps(12, labeledEdit(2), true);
+        steps(15, labeledEdit(5), true);
+        steps(16, edit(11), true);
+        steps(24, edit(15), true);
+        steps(29, labeledEdit(13), true);
+        steps(30, labeledEdit(14), false);
+        steps(31, labeledEdit(15), false);
+        steps(33, labeledEdit(16), true);
+        steps(34, labeledEdit(17), true);
+        for (int k = 35; k <= 38; ++k) steps(k, labeledEdit(k - 17), true);
         return t;
     }();
     const int k = static_cast<int>(id) - static_cast<int>(NumberId::UpDown1) + 1;

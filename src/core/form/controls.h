@@ -99,6 +99,10 @@ struct UpDownInfo {
     int16_t min, max, start;
     std::optional<TextId> attachedTo;
     bool thousands = false;  // the attached edit groups thousands
+    // An unattached up-down whose arrows step a decimal field by 0.1 (and
+    // whether the field stays at or above 0), or none.
+    std::optional<TextId> steps = std::nullopt;
+    bool nonNegative = false;
 };
 const UpDownInfo& upDownInfo(NumberId upDown);
 

@@ -77,24 +77,10 @@ void Form::stepField(TextId field, bool up, bool nonNegative) {
 }
 
 std::optional<Form::ArrowStep> Form::arrowStep(NumberId id) {
-    const int k = upDownNumber(id);
-    switch (k) {
-        case 1: case 2: case 3: case 4: return ArrowStep{edit(k), true};    // incr2
-        case 6: case 7: case 8: case 9: return ArrowStep{edit(k), false};   // incr
-        case 10: return ArrowStep{edit(10), true};
-        case 11: return ArrowStep{labeledEdit(1), true};                     // incr3
-        case 12: return ArrowStep{labeledEdit(2), true};
-        case 15: return ArrowStep{labeledEdit(5), true};
-        case 16: return ArrowStep{edit(11), true};
-        case 24: return ArrowStep{edit(15), true};
-        case 29: return ArrowStep{labeledEdit(13), true};
-        case 30: return ArrowStep{labeledEdit(14), false};                   // incr4
-        case 31: return ArrowStep{labeledEdit(15), false};
-        case 33: return ArrowStep{labeledEdit(16), true};
-        case 34: return ArrowStep{labeledEdit(17), true};
-        case 35: case 36: case 37: case 38: return ArrowStep{labeledEdit(k - 17), true};
-        default: return std::nullopt;
-    }
+    if (!isUpDown(id)) return std::nullopt;
+    const UpDownInfo& info = upDownInfo(id);
+    if (!info.steps) return std::nullopt;
+    return ArrowStep{*info.steps, info.nonNegative};
 }
 
 std::optional<NumberId> Form::arrowsOf(TextId field) {
