@@ -26,17 +26,25 @@ const char kExportUsage[] =
     "[--dpi D] [--mirror] [--negative [--keep-outer-paper]] [--ink-threshold T]";
 const char kTraceUsage[] = "[--trace-corners A] [--trace-speckle N] [--trace-tolerance T]";
 
-const char kExportHelp[] =
-    "Output for seal makers (.bmp .png .jpg .tif rasters record their resolution;\n"
-    ".svg .pdf .eps are traced into curves on a page of the seal's true size):\n"
-    "  --dpi D              raster at D dots per inch of the seal's true size\n"
-    "  --mirror             mirrored left to right, as a stamp prints reversed\n"
-    "  --negative           ink becomes paper and paper ink\n"
-    "  --keep-outer-paper   with --negative: paper outside the seal's outline stays paper\n"
-    "  --ink-threshold T    a pixel is ink when its darkest channel is below T (1..256, default 128)\n"
-    "  --trace-corners A    corner threshold 0..1.3333: 0 sharp, higher rounder (default 1)\n"
-    "  --trace-speckle N    drop ink specks of up to N pixels (default 2)\n"
-    "  --trace-tolerance T  how far joined curves may stray, in pixels; 0 joins none (default 0.2)\n";
+std::string exportHelp() {
+    // Ranges and defaults as the options read them.
+    const io::TraceSettings trace;
+    const io::MakerOptions maker;
+    return std::string() +
+           "Output for seal makers (.bmp .png .jpg .tif rasters record their resolution;\n"
+           ".svg .pdf .eps are traced into curves on a page of the seal's true size):\n"
+           "  --dpi D              raster at D dots per inch of the seal's true size\n"
+           "  --mirror             mirrored left to right, as a stamp prints reversed\n"
+           "  --negative           ink becomes paper and paper ink\n"
+           "  --keep-outer-paper   with --negative: paper outside the seal's outline stays paper\n"
+           "  --ink-threshold T    a pixel is ink when its darkest channel is below T (" +
+           std::to_string(io::kMinInkThreshold) + ".." + std::to_string(io::kMaxInkThreshold) + ", default " + std::to_string(maker.inkThreshold) + ")\n" +
+           "  --trace-corners A    corner threshold 0.." + formatGeneral(io::kMaxAlphamax).substr(0, 6) +
+           ": 0 sharp, higher rounder (default " + formatGeneral(trace.alphamax) + ")\n" +
+           "  --trace-speckle N    drop ink specks of up to N pixels (default " + std::to_string(trace.turdsize) +
+           ")\n" + "  --trace-tolerance T  how far joined curves may stray, in pixels; 0 joins none (default " +
+           formatGeneral(trace.opttolerance) + ")\n";
+}
 
 bool readTraceOption(const std::string& a, ArgReader& in, ExportOptions& out) {
     if (a == "--trace-corners") out.trace.alphamax = doubleValue(in, a, 0, io::kMaxAlphamax, false);

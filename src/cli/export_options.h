@@ -45,6 +45,6 @@ void writeSealPicture(const std::string& out, const io::SealPicture& picture);
 // The options as the usage line and the help list them.
 extern const char kExportUsage[];
 extern const char kTraceUsage[];
-extern const char kExportHelp[];
+std::string exportHelp();  // the list of the maker and trace options, with their defaults
 
 }  // namespace orvex::cli

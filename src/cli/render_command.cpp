@@ -12,6 +12,9 @@
 
 namespace orvex::cli {
 
+// The side of a raster render when neither --size nor --dpi gives one.
+constexpr int kDefaultSize = 1000;
+
 std::string renderHelp() {
     return std::string() +
            "usage: orvex-cli render [--design IN.rvx] [--size N | --dpi D] [--preview] [--transparent]\n"
@@ -24,12 +27,14 @@ std::string renderHelp() {
            "placed is refused with \"Установите форму!\" (exit 1).\n"
            "Options (whole numbers are decimal):\n"
            "  --design IN.rvx  the design (default: the start-up design)\n"
-           "  --size N         N x N pixels, 1..10000 (default 1000); for a vector output the\n"
+           "  --size N         N x N pixels, 1.." + std::to_string(io::kMaxExportSize) + " (default " +
+           std::to_string(kDefaultSize) + "); for a vector output the\n"
            "                   render that is traced (default 70 px per mm, at least 2800)\n"
-           "  --dpi D          N from D dots per inch of the true size (rasters, up to 10000 px)\n"
+           "  --dpi D          N from D dots per inch of the true size (rasters, up to " +
+           std::to_string(io::kMaxExportSize) + " px)\n"
            "  --preview        render in preview mode\n"
            "  --transparent    transparent paper (.png only)\n"
-           "\n" + kExportHelp;
+           "\n" + exportHelp();
 }
 
 int runRender(const std::vector<std::string>& args) {
@@ -62,7 +67,7 @@ int runRender(const std::vector<std::string>& args) {
     if (!geometry::outlineReady(design.outline)) throw FileError(designPath, geometry::kOutlineNotReadyMessage);
     const double sizeMm = design.outline.formSizeMm;
     if (options.dpi > 0) size = dpiSide(options.dpi, sizeMm);
-    if (size == 0) size = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : 1000;
+    if (size == 0) size = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : kDefaultSize;
 
     const raster::Bitmap seal = renderDesign(design, size, previewMode);
     io::SealPicture picture{seal, sizeMm, design.inkColor, options.maker, options.trace};

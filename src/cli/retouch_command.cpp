@@ -134,7 +134,7 @@ std::string retouchHelp() {
         "  --form-size MM  millimetres the seal spans (default: the density the BMP\n"
         "                  records, else 40 and rasters record no resolution)\n"
         "  --dpi D         redraw the seal along its traced curves at D dots per inch\n"
-        "\n" + std::string(kExportHelp) +
+        "\n" + exportHelp() +
         "Operations:\n";
     for (const OpInfo& op : kOperations) h += std::string("  ") + op.help + "\n";
     h += "  (A from " + rangeOf("retouch.rotationAngle").text() + "; X,Y may lie outside the picture)\n";
