@@ -612,11 +612,11 @@ bool MainWindow::saveSealPicture(const QString& fileName, const PictureSaveOptio
     const double sizeMm = d.outline.formSizeMm;
     const io::PictureKind kind = io::pictureKindOf(name);
     const int dpi = options.dpi;
-    const int freshSide = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : dpi > 0 ? io::sizeForDpi(dpi, sizeMm) : 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        const int freshSide = io::exportSide(io::isVectorPicture(kind), dpi, sizeMm, 0);
         raster::Bitmap fresh;
-        if (freshSide > 0 && freshSide <= io::kMaxExportSize && s.seal.plainRender()) {
+        if (freshSide > 0 && s.seal.plainRender()) {
             model::TSealDesign design = d;  // rendering writes working values
             render::Renderer renderer(design);
             fresh = raster::Bitmap(freshSide, freshSide, raster::PixelFormat::Rgb555);
