@@ -41,7 +41,7 @@ TEST_F(ExportCli, VectorFilesHaveTheSealsPage) {
 // The default trace of a design (2800 px) drawn back at 1000 px lies on the
 // 1000 px seal bitmap.
 TEST_F(ExportCli, TracedDesignLiesOnTheSealBitmap) {
-    if (!orvex::io::testing::haveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    if (!orvex::io::testing::requireTool("rsvg-convert")) return;
     ASSERT_EQ(run("render '" + path("seal.svg") + "'").status, 0);
     ASSERT_EQ(run("render --size 1000 '" + path("seal.bmp") + "'").status, 0);
     const auto back = orvex::io::testing::rasteriseFile(path("seal.svg"), 1000);

@@ -22,6 +22,15 @@ inline bool haveTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The makers' rasterisers the checks draw our files with are part of the
+// test set-up (scripts/deps.sh installs them): missing, the check fails
+// rather than passing unchecked.
+inline bool requireTool(const std::string& name) {
+    if (haveTool(name)) return true;
+    ADD_FAILURE() << name << " is not installed; scripts/deps.sh installs it";
+    return false;
+}
+
 inline void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));

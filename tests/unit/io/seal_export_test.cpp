@@ -61,7 +61,7 @@ protected:
     }
     raster::Bitmap drawnBack(const fs::path& file) {
         const std::string tool = file.extension() == ".svg" ? "rsvg-convert" : "pdftoppm";
-        if (!haveTool(tool)) return {};
+        if (!requireTool(tool)) return {};
         raster::Bitmap back = rasteriseFile(file, kSide);
         EXPECT_FALSE(back.empty()) << tool << " could not draw " << file;
         return back;
@@ -90,7 +90,7 @@ TEST_P(VectorPage, HasTheDesignsSizeInMillimetres) {
 }
 
 TEST_P(DrawnBack, CoversTheBitmapsInk) {
-    if (!haveTool(GetParam().tool)) GTEST_SKIP() << GetParam().tool << " is not installed";
+    if (!requireTool(GetParam().tool)) return;
     const raster::Bitmap back = drawnBack(save(std::string("seal") + GetParam().extension));
     ASSERT_EQ(back.width(), kSide);
     const raster::Bitmap ink = inkMask(startupSeal(), 128);
@@ -98,7 +98,7 @@ TEST_P(DrawnBack, CoversTheBitmapsInk) {
 }
 
 TEST_P(DrawnBack, MirroredIsTheMirroredBitmap) {
-    if (!haveTool(GetParam().tool)) GTEST_SKIP() << GetParam().tool << " is not installed";
+    if (!requireTool(GetParam().tool)) return;
     MakerOptions maker;
     maker.mirror = true;
     const raster::Bitmap back = drawnBack(save(std::string("mirror") + GetParam().extension, maker));
@@ -125,7 +125,7 @@ TEST_F(SealExport, PdfPaperIsWhiteSvgPaperIsClear) {
         return std::string(b.begin(), b.end());
     }();
     EXPECT_EQ(svg.find("<rect"), std::string::npos);  // nothing painted under the ink
-    if (!haveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    if (!requireTool("pdftoppm")) return;
     const fs::path pdf = save("seal.pdf");
     ASSERT_EQ(std::system(("pdftoppm -png -singlefile -r 10 '" + pdf.string() + "' '" + pdf.string() + "'").c_str()), 0);
     png_image image{};
@@ -296,7 +296,7 @@ TEST_F(SealExport, NegativeInvertsInkInsideTheOutlineOnly) {
 }
 
 TEST_F(SealExport, NegativeSvgDrawsBackInverted) {
-    if (!haveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    if (!requireTool("rsvg-convert")) return;
     MakerOptions maker;
     maker.negative = true;
     maker.keepOuterPaper = true;
@@ -354,7 +354,7 @@ TEST_F(SealExport, SheetPutsTheSealsCentreOnThePlacementPoint) {
     const PageMm page = pageSizeMm(std::string(bytes.begin(), bytes.end()));
     EXPECT_NEAR(page.width, 100, 0.01);
     EXPECT_NEAR(page.height, 150, 0.01);
-    if (!haveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    if (!requireTool("pdftoppm")) return;
     // 10 px per mm: the bounding box of the ink, centred on (30, 90) mm.
     ASSERT_EQ(std::system(("pdftoppm -png -singlefile -scale-to-x 1000 -scale-to-y 1500 '" + file.string() + "' '" +
                            file.string() + "'")
