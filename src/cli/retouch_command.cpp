@@ -186,7 +186,7 @@ int runRetouch(const std::vector<std::string>& args) {
     });
     const bool sizeKnown = sizeMm > 0;
     if (!sizeKnown) sizeMm = design.outline.formSizeMm;
-    if (picture.empty()) throw FileError(input, "the picture has no pixels");
+    if (picture.empty()) throw FileError(input, kNoPixels);
 
     retouch::Random random(seeded ? seed : retouch::Random::clockSeed());
     retouch::SealEditor editor(design, random);

@@ -52,7 +52,7 @@ int runSheet(const std::vector<std::string>& args) {
         seal = renderDesign(design, size > 0 ? size : io::tracingSize(design.outline.formSizeMm));
     } else {
         seal = namingFile(sealPath, [&] { return raster::loadBmpFile(sealPath); });
-        if (seal.empty()) throw FileError(sealPath, "the picture has no pixels");
+        if (seal.empty()) throw FileError(sealPath, kNoPixels);
         if (designPath.empty()) ink = io::dominantInk(seal, options.maker.inkThreshold);
     }
     namingFile(out, [&] {

@@ -26,6 +26,7 @@ constexpr int kTextItems = form::kTextCount;  // 44
 constexpr int kFlagItems = form::kFlagCount;  // 51
 constexpr int kPictureBlobs = model::kCenterPictureCount + model::kRingLineCount;
 constexpr uint64_t kMaxParameterFile = uint64_t(256) << 20;
+constexpr const char* kBadPicture = "Bitmap image is not valid";
 
 // Bytes of the file: a picture (a BMP file), an RTF document, the records.
 struct Blob {
@@ -265,7 +266,7 @@ void checkPixelBudget(const std::array<Blob, kPictureBlobs>& blobs) {
         try {
             dims = raster::bmpSize(data, size);
         } catch (const Error&) {
-            throw Error("Bitmap image is not valid");
+            throw Error(kBadPicture);
         }
         const int64_t pixels = int64_t(dims.width) * dims.height;
         if (pixels > kMaxPicturePixels)
@@ -283,7 +284,7 @@ raster::Bitmap decodePicture(const Blob& blob) {
     try {
         return raster::decodeBmp(blob.data, blob.size).converted(raster::PixelFormat::Mono1);
     } catch (const Error&) {
-        throw Error("Bitmap image is not valid");
+        throw Error(kBadPicture);
     }
 }
 

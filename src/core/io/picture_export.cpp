@@ -15,13 +15,14 @@
 
 #include "core/base/error.h"
 #include "core/base/files.h"
+#include "core/io/picture_formats.h"
 
 namespace orvex::io {
 
 namespace {
 
 void checkNotEmpty(const raster::Bitmap& bitmap) {
-    if (bitmap.empty()) throw Error("Пустой рисунок не записывается");
+    if (bitmap.empty()) throw Error(kEmptyPictureMessage);
 }
 
 // Calls f with row y's raw values in their own width (uint8_t, uint16_t or

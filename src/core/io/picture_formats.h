@@ -8,6 +8,9 @@
 
 namespace orvex::io {
 
+// What saving a picture without pixels says, whatever the format.
+inline constexpr const char* kEmptyPictureMessage = "Пустой рисунок не записывается";
+
 enum class PictureKind { Bmp16, Png, Jpeg, Tiff, Svg, Pdf, Eps, Unknown };
 
 struct PictureFormat {

@@ -10,6 +10,7 @@
 #include "core/base/number_text.h"
 #include "core/geometry/units.h"
 #include "core/io/picture_export.h"
+#include "core/io/picture_formats.h"
 #include "core/io/tiff_export.h"
 #include "core/io/vector_export.h"
 #include "core/raster/bmp_codec.h"
@@ -48,7 +49,7 @@ SheetPlacement sheetPlacementOf(const model::TSealDesign& design) {
 namespace {
 
 void checkRaster(const SealPicture& p) {
-    if (p.bitmap.empty()) throw Error("Пустой рисунок не записывается");
+    if (p.bitmap.empty()) throw Error(kEmptyPictureMessage);
     if (!(p.sizeMm > 0)) throw Error("У рисунка нет размера в миллиметрах");
 }
 

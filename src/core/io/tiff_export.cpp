@@ -7,8 +7,12 @@
 #include "core/base/error.h"
 #include "core/base/lazy_library.h"
 #include "core/base/version.h"
+#include "core/io/picture_formats.h"
 
 namespace orvex::io {
+
+// What a TIFF that libtiff cannot write says.
+constexpr const char* kTiffFailed = "Не удалось записать рисунок в формате TIFF";
 
 // libtiff is opened on the first call (see core/base/lazy_library.h).
 namespace lazy {
@@ -61,11 +65,11 @@ void unmapProc(thandle_t, tdata_t, toff_t) {}
 
 std::vector<uint8_t> encodeTiffG4(const raster::Bitmap& mask, double dpi) {
     if (mask.format() != raster::PixelFormat::Mono1) throw Error("A one-bit TIFF needs a one-bit ink mask");
-    if (mask.empty()) throw Error("Пустой рисунок не записывается");
+    if (mask.empty()) throw Error(kEmptyPictureMessage);
     MemoryFile file;
     TIFF* tif = lazy::TIFFClientOpen("seal.tif", "w", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
                                unmapProc);
-    if (!tif) throw Error("Не удалось записать рисунок в формате TIFF");
+    if (!tif) throw Error(kTiffFailed);
     const uint32_t w = static_cast<uint32_t>(mask.width()), h = static_cast<uint32_t>(mask.height());
     lazy::TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
     lazy::TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
@@ -90,7 +94,7 @@ std::vector<uint8_t> encodeTiffG4(const raster::Bitmap& mask, double dpi) {
         ok = lazy::TIFFWriteScanline(tif, row.data(), y, 0) == 1;
     }
     lazy::TIFFClose(tif);
-    if (!ok) throw Error("Не удалось записать рисунок в формате TIFF");
+    if (!ok) throw Error(kTiffFailed);
     return std::move(file.bytes);
 }
 

@@ -15,6 +15,7 @@
 #include "core/base/lazy_library.h"
 #include "core/base/version.h"
 #include "core/geometry/units.h"
+#include "core/io/picture_formats.h"
 
 namespace orvex::io {
 
@@ -156,7 +157,7 @@ std::vector<uint8_t> finish(Surface& surface, Context& cr, std::vector<uint8_t>&
 
 std::vector<uint8_t> encodeVector(VectorKind kind, const TracedSeal& seal, double sideMm, TColor ink) {
     const int shorter = std::min(seal.width, seal.height);
-    if (shorter <= 0) throw Error("Пустой рисунок не записывается");
+    if (shorter <= 0) throw Error(kEmptyPictureMessage);
     const double widthMm = sideMm * seal.width / shorter, heightMm = sideMm * seal.height / shorter;
     std::vector<uint8_t> bytes;
     Surface surface;

@@ -68,6 +68,9 @@ constexpr int kMaxHalfPoints = 3276;
 // only cost memory. Entries past this many are ignored.
 constexpr size_t kMaxTableEntries = 16384;
 
+// A document longer than kMaxRtfChars is refused.
+constexpr const char* kTooManyChars = "В документе RTF больше 1 000 000 знаков текста";
+
 const std::unordered_map<std::string_view, KwInfo>& keywords() {
     static const std::unordered_map<std::string_view, KwInfo> table = [] {
         std::unordered_map<std::string_view, KwInfo> t;
@@ -242,7 +245,7 @@ StyledText Reader::read() {
         runs_.back().text.pop_back();
         --count_;
     }
-    if (count_ > kMaxRtfChars) throw Error("В документе RTF больше 1 000 000 знаков текста");
+    if (count_ > kMaxRtfChars) throw Error(kTooManyChars);
     for (const Run& run : runs_) out.append(run.text, run.style);
     return out;
 }
@@ -659,7 +662,7 @@ void Reader::emit(char32_t c) {
 void Reader::append(char32_t c, const CharStyle& style) {
     // One character over the limit is allowed: it may be the final paragraph
     // mark, which read() drops.
-    if (++count_ > kMaxRtfChars + 1) throw Error("В документе RTF больше 1 000 000 знаков текста");
+    if (++count_ > kMaxRtfChars + 1) throw Error(kTooManyChars);
     if (runs_.empty() || !(runs_.back().style == style)) runs_.push_back({{}, style});
     runs_.back().text.push_back(c);
 }
