@@ -20,7 +20,7 @@ namespace {
 // One line on stderr for a failed command; names in the message come quoted
 // already, and nothing in it reaches the terminal as a control sequence.
 void complain(const std::string& command, const char* message) {
-    std::fprintf(stderr, "orvex-cli %s: %s\n", orvex::printableMessage(orvex::quotedName(command)).c_str(),
+    std::fprintf(stderr, "orvex-cli %s: %s\n", orvex::quotedName(command).c_str(),
                  orvex::printableMessage(message).c_str());
 }
 

@@ -169,13 +169,18 @@ void syncFolder(const std::string& folder) {
 // into the folder removes those of processes that no longer run.
 constexpr std::string_view kTempPrefix = ".orvex-save-";
 
+// "FOLDER/.orvex-save-PID-": what a temporary name starts with.
+std::string tempStem(const std::string& folder) {
+    return folder + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-";
+}
+
 std::string tempNameIn(const std::string& folder) {
     static std::atomic<uint64_t> counter{0};
     uint64_t bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                     (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
     std::string suffix;
     for (int i = 0; i < 8; ++i, bits /= 36) suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[bits % 36];
-    return folder + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-" + suffix;
+    return tempStem(folder) + suffix;
 }
 
 // Removes the temporary files of saves whose process is gone.
@@ -218,7 +223,7 @@ struct TempFile {
             // Older kernels and some file systems (NFS, FUSE) have no unnamed files.
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwErrno(errno);
         }
-        std::string pattern = folder + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-XXXXXX";
+        std::string pattern = tempStem(folder) + "XXXXXX";
         fd.fd = mkostemp(pattern.data(), O_CLOEXEC);
         if (fd.fd < 0) throwErrno(errno);
         name = pattern;
@@ -278,22 +283,18 @@ std::string spareFolder() {
 // attributes) and drops those it took from its folder that path lacks; false
 // when one of them cannot be set or read.
 bool copyAttributes(const std::string& path, int fd) {
-    auto names = [](ssize_t (*list)(const void*, char*, size_t), const void* from) -> std::optional<std::vector<std::string>> {
+    // The names a list call gives, none where the file system keeps no attributes.
+    auto names = [](auto list) -> std::optional<std::vector<std::string>> {
         std::vector<char> buf(1024);
         ssize_t n;
-        while ((n = list(from, buf.data(), buf.size())) < 0 && errno == ERANGE) buf.resize(buf.size() * 4);
-        if (n < 0) {
-            if (errno == ENOTSUP) return std::vector<std::string>{};  // a file system without attributes
-            return std::nullopt;
-        }
+        while ((n = list(buf.data(), buf.size())) < 0 && errno == ERANGE) buf.resize(buf.size() * 4);
+        if (n < 0) return errno == ENOTSUP ? std::optional(std::vector<std::string>{}) : std::nullopt;
         std::vector<std::string> out;
-        for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(buf.data() + at)) + 1) out.emplace_back(buf.data() + at);
+        for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(out.back().size()) + 1) out.emplace_back(buf.data() + at);
         return out;
     };
-    const auto old = names([](const void* p, char* b, size_t n) { return llistxattr(static_cast<const char*>(p), b, n); },
-                           path.c_str());
-    const auto fresh = names([](const void* p, char* b, size_t n) { return flistxattr(*static_cast<const int*>(p), b, n); },
-                             &fd);
+    const auto old = names([&](char* b, size_t n) { return llistxattr(path.c_str(), b, n); });
+    const auto fresh = names([&](char* b, size_t n) { return flistxattr(fd, b, n); });
     if (!old || !fresh) return false;
     for (const std::string& name : *old) {
         std::vector<char> value(256);

@@ -47,17 +47,14 @@ struct FileItems {
     Blob records;  // sections 9 to 14
 };
 
-// Everything a file holds, parsed and checked before anything is applied.
+// Everything a file holds, parsed and checked before anything is applied:
+// its items, with the pictures, texts and control texts decoded.
 struct Staged {
-    int32_t segmentCount = 0;
-    std::vector<model::TOutlineSegment> segments;
+    FileItems items;
     std::array<raster::Bitmap, model::kCenterPictureCount> pictures;
     std::array<raster::Bitmap, model::kRingLineCount> underlines;
     std::array<text::StyledText, 3> texts;
-    std::array<std::string, kTextItems> controlTexts;
-    std::array<uint8_t, kFlagItems> flags{};
-    std::array<int32_t, form::kStoredNumberCount> numbers{};
-    const uint8_t* modelBytes = nullptr;
+    std::array<std::string, kTextItems> controlTexts;  // UTF-8
 };
 
 // What the reader makes of the pictures and texts as soon as they are read,
@@ -303,14 +300,9 @@ Staged parse(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
     Staged s;
     Reader reader{in, &s};
-    FileItems f;
-    fileSections(reader, f);
-    s.segmentCount = f.segmentCount;
-    s.segments = std::move(f.segments);
-    for (size_t i = 0; i < f.controlTexts.size(); ++i) s.controlTexts[i] = text::toUtf8(text::fromCp1251(f.controlTexts[i]));
-    s.flags = f.flags;
-    s.numbers = f.numbers;
-    s.modelBytes = f.records.data;
+    fileSections(reader, s.items);
+    for (size_t i = 0; i < s.controlTexts.size(); ++i)
+        s.controlTexts[i] = text::toUtf8(text::fromCp1251(s.items.controlTexts[i]));
     return s;
 }
 
@@ -435,8 +427,8 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     f.loadingParameters = true;
     d.outline.outlineKind = model::kOutlineNone;
     // 2. Segments.
-    d.outline.segmentCount = s.segmentCount;
-    std::copy(s.segments.begin(), s.segments.end(), d.outline.outlineSegments.begin());
+    d.outline.segmentCount = s.items.segmentCount;
+    std::copy(s.items.segments.begin(), s.items.segments.end(), d.outline.outlineSegments.begin());
     // 3. Zoom released.
     f.setDown(form::speedButton(17), false);
     // 4. Pictures.
@@ -469,7 +461,7 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
             !field->notation.parse(text, locale, v)) {
             if (!recorded) {
                 recorded = d;
-                ByteReader in(s.modelBytes, kModelSectionsBytes);
+                ByteReader in(s.items.records.data, kModelSectionsBytes);
                 Reader reader{in};
                 modelSections(reader, *recorded);
                 ReadReport reportedLater;  // the records' own problems are reported once, below
@@ -495,15 +487,15 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     for (int i = 0; i < kFlagItems; ++i) {
         const auto id = static_cast<form::FlagId>(i);
         if (id <= form::FlagId::CheckBox14)
-            collect([&] { f.setChecked(id, s.flags[static_cast<size_t>(i)] != 0); });
+            collect([&] { f.setChecked(id, s.items.flags[static_cast<size_t>(i)] != 0); });
         else
-            f.setDown(id, s.flags[static_cast<size_t>(i)] != 0);
+            f.setDown(id, s.items.flags[static_cast<size_t>(i)] != 0);
     }
     // 8. Numbers.
     const auto& order = form::storedNumberOrder();
     for (size_t i = 0; i < order.size(); ++i) {
         const form::NumberId id = order[i];
-        const int32_t v = s.numbers[i];
+        const int32_t v = s.items.numbers[i];
         if (id >= form::NumberId::Panel1Color && id <= form::NumberId::Panel7FontColor) {
             staged.controls.number(id) = v;
         } else {
@@ -511,7 +503,7 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
         }
     }
     // 9. The design records replace whatever the handlers computed.
-    ByteReader modelIn(s.modelBytes, kModelSectionsBytes);
+    ByteReader modelIn(s.items.records.data, kModelSectionsBytes);
     Reader r{modelIn};
     modelSections(r, d);
     // A frame of 0 mm or thousands of mm cannot be drawn; keep what the editor allows.
