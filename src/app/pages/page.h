@@ -2,10 +2,14 @@
 // bindings, refreshed after every handler.
 #pragma once
 
+#include <QLineEdit>
+#include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "app/app_state.h"
 #include "app/bindings.h"
+#include "app/pages/page_kit.h"
 
 namespace orvex::app {
 
@@ -18,6 +22,15 @@ public:
     virtual void refresh() {}
 
 protected:
+    // A field bound to the text control `id`, placed at (x, y) in `parent`.
+    QLineEdit* boundField(QWidget* parent, form::TextId id, int x, int y, int width,
+                          int height = kFieldHeight);
+    // The arrows bound to the up-down `id`, their top-left corner at (x, y).
+    UpDownButtons* boundArrows(QWidget* parent, form::NumberId id, int x, int y);
+    // Asks for a colour, starting at `current`; a chosen one goes to `apply`
+    // through the bindings (its errors shown, the pages refreshed after).
+    void askColour(TColor current, const std::function<void(TColor)>& apply, const QString& title = QString());
+
     AppState& state_;
     Bindings& bindings_;
 };

@@ -1,7 +1,6 @@
 // "Центр": the text block in the middle of the seal, its font controls, the
 // contour line and the five center pictures (one shown at a time).
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -52,8 +51,6 @@ public:
 private:
     // Small builders for the absolute layout.
     QLabel* label(const QString& text, int x, int y, int w, QWidget* parent = nullptr);
-    QLineEdit* field(TextId id, int x, int y, int w, QWidget* parent = nullptr);
-    UpDownButtons* arrows(NumberId id, int x, int y, QWidget* parent = nullptr);
     QToolButton* speedButton(FlagId id, const QString& text, const QString& hint, int x, int y);
 
     void buildText();
@@ -101,18 +98,6 @@ QLabel* CenterPage::label(const QString& text, int x, int y, int w, QWidget* par
     return l;
 }
 
-QLineEdit* CenterPage::field(TextId id, int x, int y, int w, QWidget* parent) {
-    auto* e = bindings_.edit(id, new QLineEdit(parent ? parent : this));
-    e->setGeometry(x, y, w, kFieldHeight);
-    return e;
-}
-
-UpDownButtons* CenterPage::arrows(NumberId id, int x, int y, QWidget* parent) {
-    auto* u = bindings_.upDown(id, new UpDownButtons(parent ? parent : this));
-    u->move(x, y);
-    return u;
-}
-
 QToolButton* CenterPage::speedButton(FlagId id, const QString& text, const QString& hint, int x, int y) {
     auto* b = new QToolButton(this);
     b->setObjectName(form::name(id));
@@ -147,12 +132,12 @@ void CenterPage::buildText() {
     bindings_.editableCombo(TextId::fontnamec, fontName_);
     connect(fontName_, &QComboBox::textActivated, this, [this] { showEditorFromDesign(); });
 
-    QLineEdit* size = field(TextId::Fontsizec, 138, 150, 30);
+    QLineEdit* size = boundField(this, TextId::Fontsizec, 138, 150, 30);
     size->setFixedHeight(21);
     size->setToolTip("Font Size");
     size->setStatusTip("Select font size");
     connect(size, &QLineEdit::textEdited, this, [this] { showEditorFromDesign(); });
-    UpDownButtons* sizeArrows = arrows(NumberId::UpDown23, 168, 150);
+    UpDownButtons* sizeArrows = boundArrows(this, NumberId::UpDown23, 168, 150);
     sizeArrows->setFixedHeight(21);
     connect(sizeArrows, &UpDownButtons::stepped, this, [this] { showEditorFromDesign(); });
 
@@ -176,34 +161,34 @@ void CenterPage::buildText() {
     label("мм на пт", 6, 178, 66);
     label("Размер в мм", 76, 178, 70);
     label("Толщина обвода", 160, 178, 96);
-    field(form::edit(15), 6, 192, 48);
-    arrows(NumberId::UpDown24, 54, 192);
-    field(form::edit(16), 76, 192, 56)->setReadOnly(true);
-    field(form::labeledEdit(13), 160, 192, 48);
-    arrows(NumberId::UpDown29, 208, 192);
+    boundField(this, form::edit(15), 6, 192, 48);
+    boundArrows(this, NumberId::UpDown24, 54, 192);
+    boundField(this, form::edit(16), 76, 192, 56)->setReadOnly(true);
+    boundField(this, form::labeledEdit(13), 160, 192, 48);
+    boundArrows(this, NumberId::UpDown29, 208, 192);
 
     // Glyph proportions.
     label("Ширина симв.", 6, 218, 100);
     label("Высота сиволов в %", 110, 218, 146);
-    field(form::labeledEdit(9), 6, 232, 48);
-    arrows(NumberId::UpDown25, 54, 232);
-    field(form::labeledEdit(10), 110, 232, 48);
-    arrows(NumberId::UpDown26, 158, 232);
+    boundField(this, form::labeledEdit(9), 6, 232, 48);
+    boundArrows(this, NumberId::UpDown25, 54, 232);
+    boundField(this, form::labeledEdit(10), 110, 232, 48);
+    boundArrows(this, NumberId::UpDown26, 158, 232);
 
     auto* spacing = new QGroupBox("Интервалы", this);
     spacing->setObjectName("GroupBoxSpacing");
     spacing->setGeometry(6, 258, 250, 66);
     label("Между символами", 8, 20, 110, spacing);
     label("Между строками", 126, 20, 110, spacing);
-    field(form::labeledEdit(16), 8, 34, 48, spacing);
-    arrows(NumberId::UpDown33, 56, 34, spacing);
-    field(form::labeledEdit(17), 126, 34, 48, spacing);
-    arrows(NumberId::UpDown34, 174, 34, spacing);
+    boundField(spacing, form::labeledEdit(16), 8, 34, 48);
+    boundArrows(spacing, NumberId::UpDown33, 56, 34);
+    boundField(spacing, form::labeledEdit(17), 126, 34, 48);
+    boundArrows(spacing, NumberId::UpDown34, 174, 34);
 }
 
 void CenterPage::buildPicture() {
     constexpr int x0 = 272, x1 = x0 + kImageSide + 8, w1 = 494 - x1;
-    UpDownButtons* which = arrows(NumberId::UpDown32, x0, 4);
+    UpDownButtons* which = boundArrows(this, NumberId::UpDown32, x0, 4);
     which->setToolTip("Переключение рисунков");
     enabled_ = bindings_.check(form::checkBox(12), new QCheckBox("Рисунок 1 в центре", this));
     enabled_->setGeometry(x0 + 20, 5, 200, 18);
@@ -237,20 +222,20 @@ void CenterPage::buildPicture() {
 
     QLabel* widthLabel = label("Ширина в %", x0, 178, 100);
     QLabel* heightLabel = label("Высота в %", x0 + 114, 178, 100);
-    QLineEdit* width = field(form::labeledEdit(11), x0, 192, 48);
-    UpDownButtons* widthArrows = arrows(NumberId::UpDown27, x0 + 48, 192);
-    QLineEdit* height = field(form::labeledEdit(12), x0 + 114, 192, 48);
-    UpDownButtons* heightArrows = arrows(NumberId::UpDown28, x0 + 162, 192);
+    QLineEdit* width = boundField(this, form::labeledEdit(11), x0, 192, 48);
+    UpDownButtons* widthArrows = boundArrows(this, NumberId::UpDown27, x0 + 48, 192);
+    QLineEdit* height = boundField(this, form::labeledEdit(12), x0 + 114, 192, 48);
+    UpDownButtons* heightArrows = boundArrows(this, NumberId::UpDown28, x0 + 162, 192);
 
     auto* offset = new QGroupBox("Смещение рисунка", this);
     offset->setObjectName("GroupBoxOffset");
     offset->setGeometry(x0, 258, 494 - x0, 66);
     QLabel* xLabel = label("По X", 8, 20, 100, offset);
     QLabel* yLabel = label("По Y", 114, 20, 100, offset);
-    QLineEdit* offsetX = field(form::labeledEdit(15), 8, 34, 48, offset);
-    UpDownButtons* xArrows = arrows(NumberId::UpDown31, 56, 34, offset);
-    QLineEdit* offsetY = field(form::labeledEdit(14), 114, 34, 48, offset);
-    UpDownButtons* yArrows = arrows(NumberId::UpDown30, 162, 34, offset);
+    QLineEdit* offsetX = boundField(offset, form::labeledEdit(15), 8, 34, 48);
+    UpDownButtons* xArrows = boundArrows(offset, NumberId::UpDown31, 56, 34);
+    QLineEdit* offsetY = boundField(offset, form::labeledEdit(14), 114, 34, 48);
+    UpDownButtons* yArrows = boundArrows(offset, NumberId::UpDown30, 162, 34);
 
     pictureControls_ = {image_,      open,   panel5_,     brightness,   track,   autoSize, widthLabel,
                         heightLabel, width,  widthArrows, height,       heightArrows, offset, xLabel,
@@ -349,9 +334,8 @@ void CenterPage::openPictureFile(const QString& fileName) {
 }
 
 void CenterPage::choosePictureColorDialog() {
-    const QColor initial = qcolor(state_.doc.controls.number(form::panelColor(5)));
-    const QColor chosen = QColorDialog::getColor(initial, this);
-    if (chosen.isValid()) applyPictureColor(chosen);
+    askColour(state_.doc.controls.number(form::panelColor(5)),
+              [this](TColor c) { state_.form.choosePictureColor(c); });
 }
 
 void CenterPage::applyPictureColor(const QColor& c) {

@@ -1,7 +1,6 @@
 // The page "Форма": the outline editor ("Макет формы") and the border panel
 // ("Параметры рамки"), side by side.
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -141,11 +140,8 @@ QLabel* OutlinePage::label(QWidget* parent, const char* name, const QString& tex
 }
 
 QLineEdit* OutlinePage::field(QWidget* parent, int k, int x, int y, int width) {
-    auto* e = bindings_.edit(edit(k), new QLineEdit(parent));
-    e->setGeometry(x, y, width, kRowHeight);
-    auto* u = bindings_.upDown(upDown(k), new UpDownButtons(parent));
-    u->move(x + width + 1, y + 1);
-    return e;
+    boundArrows(parent, upDown(k), x + width + 1, y + 1);
+    return boundField(parent, edit(k), x, y, width, kRowHeight);
 }
 
 // A group box whose controls sit in a top block at fixed places and a bottom
@@ -320,9 +316,7 @@ void OutlinePage::openBorderPicture() {
 }
 
 void OutlinePage::chooseColor() {
-    const QColor chosen = QColorDialog::getColor(qcolor(state_.doc.design.border.borderColor), this);
-    if (!chosen.isValid()) return;
-    bindings_.run([&] { state_.form.chooseBorderColor(fromQColor(chosen)); });
+    askColour(state_.doc.design.border.borderColor, [this](TColor c) { state_.form.chooseBorderColor(c); });
 }
 
 void OutlinePage::refresh() {

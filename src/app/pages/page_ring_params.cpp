@@ -2,7 +2,6 @@
 // switched with the arrows beside it), its underline, and the options that
 // hold for all ring lines.
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -67,14 +66,12 @@ private:
 QLineEdit* RingParamsPage::labeledEdit(QWidget* parent, int k, const QString& text, int x, int y, int upDown,
                                        QLabel** caption, UpDownButtons** arrows) {
     QLabel* label = labelAt(parent, text, x, y);
-    auto* field = new QLineEdit(parent);
-    if (k > 0) bindings_.edit(form::labeledEdit(k), field);
-    placeAt(field, x, y + kCaptionHeight, 64, kFieldHeight);
+    QLineEdit* field = k > 0 ? boundField(parent, form::labeledEdit(k), x, y + kCaptionHeight, 64)
+                             : placeAt(new QLineEdit(parent), x, y + kCaptionHeight, 64, kFieldHeight);
     label->setBuddy(field);
     if (caption) *caption = label;
     if (upDown > 0) {
-        auto* u = bindings_.upDown(form::upDown(upDown), new UpDownButtons(parent));
-        u->move(x + 65, y + kCaptionHeight);
+        UpDownButtons* u = boundArrows(parent, form::upDown(upDown), x + 65, y + kCaptionHeight);
         if (arrows) *arrows = u;
     }
     return field;
@@ -94,8 +91,7 @@ RingParamsPage::RingParamsPage(AppState& state, Bindings& bindings) : Page(state
 
     line_ = placeAt(new QGroupBox("Строка 1", this), 4, 2, 318, 320);
     line_->setObjectName("GroupBox3");
-    auto* lineSwitch = bindings_.upDown(form::upDown(21), new UpDownButtons(this));
-    lineSwitch->move(325, 12);
+    UpDownButtons* lineSwitch = boundArrows(this, form::upDown(21), 325, 12);
     lineSwitch->setToolTip("Переключение строк");
 
     int y = 22;
@@ -159,20 +155,15 @@ RingParamsPage::RingParamsPage(AppState& state, Bindings& bindings) : Page(state
     checkBox(this, 3, "Минимальный отступ", x, top + 44);
     checkBox(this, 4, "Автораспределение", x, top + 66);
     QLabel* intervalCaption = labelAt(this, "Интервал между символами", x, top + 94);
-    auto* interval = placeAt(bindings_.edit(form::edit(10), new QLineEdit(this)), x, top + 94 + kCaptionHeight, 64,
-                             kFieldHeight);
+    QLineEdit* interval = boundField(this, form::edit(10), x, top + 94 + kCaptionHeight, 64);
     intervalCaption->setBuddy(interval);
-    auto* intervalArrows = bindings_.upDown(form::upDown(10), new UpDownButtons(this));
-    intervalArrows->move(x + 65, top + 94 + kCaptionHeight);
+    UpDownButtons* intervalArrows = boundArrows(this, form::upDown(10), x + 65, top + 94 + kCaptionHeight);
     intervalControls_ = {intervalCaption, interval, intervalArrows};
 }
 
 void RingParamsPage::chooseColour() {
-    const TColor current = state_.doc.controls.number(form::panelColor(4));
-    const QColor chosen = QColorDialog::getColor(qcolor(current), this, "Цвет");
-    if (!chosen.isValid()) return;
-    const TColor c = fromQColor(chosen);
-    bindings_.run([&] { state_.form.chooseUnderlineColor(c); });
+    askColour(state_.doc.controls.number(form::panelColor(4)),
+              [this](TColor c) { state_.form.chooseUnderlineColor(c); }, "Цвет");
 }
 
 void RingParamsPage::openPicture() {

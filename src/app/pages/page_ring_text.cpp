@@ -168,12 +168,11 @@ RingTextPage::RingTextPage(AppState& state, Bindings& bindings) : Page(state, bi
 
     y += 44;
     QLabel* sizeCaption = labelAt(this, "Размер", x, y);
-    auto* fontSize = placeAt(bindings_.edit(TextId::FontSize, new QLineEdit(this)), x, y + kCaptionHeight, 46,
-                             kFieldHeight);
+    QLineEdit* fontSize = boundField(this, TextId::FontSize, x, y + kCaptionHeight, 46);
     fontSize->setToolTip("Font Size");
     fontSize->setStatusTip("Select font size");
     sizeCaption->setBuddy(fontSize);
-    bindings_.upDown(form::upDown(14), new UpDownButtons(this))->move(x + 47, y + kCaptionHeight);
+    boundArrows(this, form::upDown(14), x + 47, y + kCaptionHeight);
 
     auto styleButton = [&](FlagId id, const QString& caption, const QString& hint, int bx) {
         auto* b = placeAt(bindings_.toggle(id, new QToolButton(this)), bx, y + kCaptionHeight - 1, 22, 22);
@@ -202,14 +201,13 @@ RingTextPage::RingTextPage(AppState& state, Bindings& bindings) : Page(state, bi
 
     y += 44;
     QLabel* factorCaption = labelAt(this, "мм на пт", x, y);
-    auto* factor = placeAt(bindings_.edit(form::edit(11), new QLineEdit(this)), x, y + kCaptionHeight, 64,
-                           kFieldHeight);
+    QLineEdit* factor = boundField(this, form::edit(11), x, y + kCaptionHeight, 64);
     factorCaption->setBuddy(factor);
-    bindings_.upDown(form::upDown(16), new UpDownButtons(this))->move(x + 65, y + kCaptionHeight);
+    boundArrows(this, form::upDown(16), x + 65, y + kCaptionHeight);
 
     y += 44;
     labelAt(this, "Размер в мм", x, y);
-    auto* mm = placeAt(bindings_.edit(form::edit(12), new QLineEdit(this)), x, y + kCaptionHeight, 64, kFieldHeight);
+    QLineEdit* mm = boundField(this, form::edit(12), x, y + kCaptionHeight, 64);
     mm->setReadOnly(true);
     mm->setFocusPolicy(Qt::ClickFocus);
 }

@@ -7,7 +7,6 @@
 // retouch::SealView and form::Form; this page only forwards the user's input
 // and shows their state.
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -50,8 +49,6 @@ private:
     QLabel* label(QWidget* parent, const char* text, int x, int y, int w, int h = 20,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
     QToolButton* button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h = 22);
-    QLineEdit* field(QWidget* parent, TextId id, int x, int y, int w);
-    UpDownButtons* arrows(QWidget* parent, NumberId id, int x, int y);
 
     // A seal command: runs through the bindings (errors become message boxes,
     // the pages are refreshed), then the view shows the bitmap again.
@@ -113,18 +110,6 @@ QToolButton* SealPage::button(QWidget* parent, const char* name, const char* cap
     b->setGeometry(x, y, w, h);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-QLineEdit* SealPage::field(QWidget* parent, TextId id, int x, int y, int w) {
-    auto* e = bindings_.edit(id, new QLineEdit(parent));
-    e->setGeometry(x, y, w, 20);
-    return e;
-}
-
-UpDownButtons* SealPage::arrows(QWidget* parent, NumberId id, int x, int y) {
-    auto* u = bindings_.upDown(id, new UpDownButtons(parent));
-    u->move(x, y);
-    return u;
 }
 
 void SealPage::command(const std::function<void()>& run) {
@@ -190,8 +175,8 @@ void SealPage::buildCreation(QGroupBox* box) {
 
     constexpr int row1 = 245, row2 = 271, row3 = 299;
     label(box, "Разрешение в пикселях", 6, row1, 126);
-    field(box, form::edit(13), 134, row1, 48);
-    arrows(box, form::upDown(22), 183, row1);
+    boundField(box, form::edit(13), 134, row1, 48);
+    boundArrows(box, form::upDown(22), 183, row1);
 
     auto* create = button(box, "SpeedButton3", "Создать", 6, row2, 72);
     connect(create, &QToolButton::clicked, this, [this] {
@@ -246,8 +231,8 @@ void SealPage::buildCreation(QGroupBox* box) {
 void SealPage::buildEditing(QGroupBox* box) {
     // Rotation, negative, mirror.
     label(box, "Угол поворота", 6, 20, 120, 14);
-    field(box, form::edit(14), 6, 36, 40);
-    arrows(box, form::upDown(39), 47, 36);
+    boundField(box, form::edit(14), 6, 36, 40);
+    boundArrows(box, form::upDown(39), 47, 36);
     auto* rotate = button(box, "SpeedButton30", "Повернуть", 66, 35, 72);
     connect(rotate, &QToolButton::clicked, this, [this] {
         command([this] {
@@ -278,10 +263,7 @@ void SealPage::buildEditing(QGroupBox* box) {
     swatch_->setGeometry(78, colourTop + 17, 17, 17);
     auto* choose = button(box, "SpeedButton33", "Выбрать", 78, colourTop + 40, 60);
     connect(choose, &QToolButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(qcolor(state_.doc.design.inkColor), this);
-        if (!chosen.isValid()) return;
-        bindings_.run(
-            [&] { state_.form.chooseInkColor(fromQColor(chosen)); });
+        askColour(state_.doc.design.inkColor, [this](TColor c) { state_.form.chooseInkColor(c); });
         showInkStatus();
     });
 
@@ -314,11 +296,11 @@ void SealPage::buildEditing(QGroupBox* box) {
     // Line count and tolerance of the runs.
     constexpr int countTop = 268;
     label(box, "Кол-во линий", 6, countTop, 70);
-    field(box, form::edit(17), 78, countTop, 44);
-    arrows(box, form::upDown(40), 123, countTop);
+    boundField(box, form::edit(17), 78, countTop, 44);
+    boundArrows(box, form::upDown(40), 123, countTop);
     label(box, "Допуск", 6, countTop + 26, 70);
-    field(box, form::edit(18), 78, countTop + 26, 44);
-    arrows(box, form::upDown(41), 123, countTop + 26);
+    boundField(box, form::edit(18), 78, countTop + 26, 44);
+    boundArrows(box, form::upDown(41), 123, countTop + 26);
 }
 
 void SealPage::buildSheet(QGroupBox* box) {
@@ -332,8 +314,8 @@ void SealPage::buildSheet(QGroupBox* box) {
     for (int i = 0; i < 4; ++i) {
         const int y = 122 + 37 * i;
         label(box, captions[i], 6, y, 110, 15);
-        field(box, form::labeledEdit(18 + i), 6, y + 15, 90);
-        arrows(box, form::upDown(35 + i), 97, y + 15);
+        boundField(box, form::labeledEdit(18 + i), 6, y + 15, 90);
+        boundArrows(box, form::upDown(35 + i), 97, y + 15);
     }
     auto* print = button(box, "SpeedButton18", "Распечатать", 6, 277, 106);
     print->setToolTip("Распечатать");
