@@ -4,6 +4,7 @@
 
 #include "cli_folder.h"
 #include "cli_run.h"
+#include "json_flat.h"
 #include "../support/png_pixels.h"
 
 #include <fcntl.h>
@@ -246,6 +247,19 @@ namespace {
 
 bool has(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
+// The dump entries a test expects, by key path (arrays from 0): ring line k
+// of the design is ringLines.(k-1).
+void expectEntries(const JsonLeaves& dump, const std::vector<std::pair<std::string, std::string>>& expected) {
+    for (const auto& [key, value] : expected) {
+        const auto it = dump.find(key);
+        if (it == dump.end()) {
+            ADD_FAILURE() << key << " is missing from the dump";
+            continue;
+        }
+        EXPECT_EQ(it->second, value) << key;
+    }
+}
+
 TEST_F(Cli, NewWritesTheStartupDesignAndDumpShowsIt) {
     ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
     // 4 bytes of count, 5 segment records, then 55 BMP and 3 RTF blobs, ...
@@ -254,16 +268,18 @@ TEST_F(Cli, NewWritesTheStartupDesignAndDumpShowsIt) {
     EXPECT_EQ(bytes[4 + 160 + 4], 'B');
     const CliRun dump = run("dump '" + path("d.rvx") + "'");
     ASSERT_EQ(dump.status, 0) << dump.output;
-    const std::string& j = dump.output;
-    EXPECT_TRUE(has(j, "\"topOffset\": 0.2,")) << j.substr(0, 2000);
-    EXPECT_TRUE(has(j, "\"sheetWidthCm\": 21,"));
-    EXPECT_TRUE(has(j, "\"sheetHeightCm\": 29.7,"));
-    EXPECT_TRUE(has(j, "\"ringMmPerPt\": 0.2,"));
-    EXPECT_TRUE(has(j, "\"outlineKind\": 4,"));
-    EXPECT_TRUE(has(j, "\"Edit1\": \"0.4\""));
-    EXPECT_TRUE(has(j, "\"UpDown9\": 0"));
-    EXPECT_FALSE(has(j, "\"UpDown1\":"));
-    EXPECT_TRUE(has(j, "\"width\": 125"));
+    const JsonLeaves j = jsonLeaves(dump.output);
+    expectEntries(j, {{"ringLines.0.topOffset", "0.2"},
+                      {"ringLines.1.topOffset", "0"},
+                      {"sheet.sheetWidthCm", "21"},
+                      {"sheet.sheetHeightCm", "29.7"},
+                      {"ringMmPerPt", "0.2"},
+                      {"outline.outlineKind", "4"},
+                      {"controls.texts.Edit1", "0.4"},
+                      {"controls.numbers.UpDown9", "0"},
+                      {"centerPictures.0.bitmap.width", "125"}});
+    // The arrows stepping a text field keep no number of their own.
+    EXPECT_EQ(j.count("controls.numbers.UpDown1"), 0u);
 }
 
 TEST_F(Cli, SetAppliesTheWindowsRules) {
@@ -273,16 +289,21 @@ TEST_F(Cli, SetAppliesTheWindowsRules) {
                            " 'upperText=ООО «Ромашка»\\nг. Москва' centerPictures.1.enabled=0 ringMmPerPt=0"
                            " outline.outlineKind=5 outline.outlineRadiusX=10 outline.outlineRadiusY=5");
     ASSERT_EQ(set.status, 0) << set.output;
-    const std::string j = run("dump '" + path("e.rvx") + "'").output;
-    EXPECT_TRUE(has(j, "\"borderLine1Thickness\": 0,"));
-    EXPECT_TRUE(has(j, "\"topOffset\": 0.5,"));
-    EXPECT_TRUE(has(j, "\"charWidthPercent\": 1,"));
-    EXPECT_TRUE(has(j, "\"text\": \"ООО «Ромашка»\\nг. Москва\""));
-    EXPECT_TRUE(has(j, "\"ringMmPerPt\": 0.1,"));
-    EXPECT_TRUE(has(j, "\"Edit11\": \"0.1\""));
-    EXPECT_TRUE(has(j, "\"segmentCount\": 4,"));
-    EXPECT_TRUE(has(j, "[-10, -5, 10, -5]"));
-    EXPECT_TRUE(has(j, "\"currentRingLine\": 1,"));  // the panel went back to line 1
+    const JsonLeaves j = jsonLeaves(run("dump '" + path("e.rvx") + "'").output);
+    expectEntries(j, {{"border.borderLine1Thickness", "0"},
+                      {"ringLines.1.topOffset", "0.5"},
+                      {"ringLines.0.topOffset", "0.2"},
+                      {"ringLines.2.charWidthPercent", "1"},
+                      {"upperText.text", "ООО «Ромашка»\nг. Москва"},
+                      {"centerPictures.0.enabled", "0"},
+                      {"ringMmPerPt", "0.1"},
+                      {"controls.texts.Edit11", "0.1"},
+                      {"outline.segmentCount", "4"},
+                      {"outline.outlineSegments.0.0", "-10"},
+                      {"outline.outlineSegments.0.1", "-5"},
+                      {"outline.outlineSegments.0.2", "10"},
+                      {"outline.outlineSegments.0.3", "-5"},
+                      {"currentRingLine", "1"}});  // the panel went back to line 1
 
     ASSERT_EQ(run("render --design '" + path("e.rvx") + "' --size 200 '" + path("e.png") + "'").status, 0);
 }
@@ -296,10 +317,14 @@ TEST_F(Cli, SetPolylineAndPictures) {
                            "' outline.outlineKind=1 'outline.outlineSegments=[[-15,5,0,-15],[0,-15,15,5]]'"
                            " centerPictures.2.bitmap=@'" + path("p.bmp") + "' border.pictureBorder=1");
     ASSERT_EQ(set.status, 0) << set.output;
-    const std::string j = run("dump '" + path("f.rvx") + "'").output;
-    EXPECT_TRUE(has(j, "\"segmentCount\": 2,"));
-    EXPECT_TRUE(has(j, "{\"width\": 8, \"height\": 8, \"inkPixels\": 1}"));
-    EXPECT_TRUE(has(j, "\"pictureBorder\": 1,"));
+    const JsonLeaves j = jsonLeaves(run("dump '" + path("f.rvx") + "'").output);
+    expectEntries(j, {{"outline.segmentCount", "2"},
+                      {"outline.outlineSegments.1.3", "5"},
+                      {"centerPictures.1.bitmap.width", "8"},
+                      {"centerPictures.1.bitmap.height", "8"},
+                      {"centerPictures.1.bitmap.inkPixels", "1"},
+                      {"centerPictures.0.bitmap.width", "125"},
+                      {"border.pictureBorder", "1"}});
 }
 
 TEST_F(Cli, SetAndDumpErrors) {

@@ -175,6 +175,9 @@ private:
     void emit(char32_t c);
     void append(char32_t c, const CharStyle& style);
     void flushLead();
+    // Ends a pending lead byte; then, inside the fallback of a \uN, the
+    // control counts as one of the characters to skip (true: it was).
+    bool skipsFallback();
     void flushHigh();
 
     const uint8_t* p_;
@@ -276,6 +279,14 @@ bool Reader::closeGroup() {
     return false;
 }
 
+bool Reader::skipsFallback() {
+    flushLead();
+    if (skip_ == 0) return false;
+    --skip_;
+    ignorable_ = false;
+    return true;
+}
+
 void Reader::controlSymbol() {
     if (p_ >= end_) return;  // a lone backslash at the cut
     const uint8_t c = *p_;
@@ -288,12 +299,7 @@ void Reader::controlSymbol() {
         hexEscape();
         return;
     }
-    flushLead();
-    if (skip_ > 0) {
-        --skip_;
-        ignorable_ = false;
-        return;
-    }
+    if (skipsFallback()) return;
     if (c == '*') {
         ignorable_ = true;
         return;
@@ -348,12 +354,7 @@ void Reader::word(std::string_view name, bool hasParam, int param) {
         ignorable_ = false;
         return;
     }
-    flushLead();
-    if (skip_ > 0) {
-        --skip_;
-        ignorable_ = false;
-        return;
-    }
+    if (skipsFallback()) return;
     Group& g = top();
     if (ignorable_) {
         ignorable_ = false;
