@@ -16,11 +16,13 @@
 
 namespace orvex::cli {
 
-// An input that could not be read or an output that could not be written;
-// the message is "FILE: reason" and the exit status 1.
 // What a picture input without pixels says.
 inline constexpr const char* kNoPixels = "the picture has no pixels";
+// What a command that writes a file says without one.
+inline constexpr const char* kMissingOutput = "missing output file";
 
+// An input that could not be read or an output that could not be written;
+// the message is "FILE: reason" and the exit status 1.
 class FileError : public std::runtime_error {
 public:
     FileError(const std::string& file, const std::string& reason) : std::runtime_error(quotedName(file) + ": " + reason) {}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/quoting.h"
+
 namespace orvex::cli {
 
 constexpr int kExitOk = 0;
@@ -16,6 +18,12 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The usage errors every command that reads options and an output gives.
+inline UsageError unknownOption(const std::string& word) { return UsageError("unknown option " + word); }
+inline UsageError secondOutput(const std::string& word) {
+    return UsageError("more than one output file: " + quotedName(word));
+}
 
 struct Command {
     const char* name;

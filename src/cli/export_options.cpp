@@ -46,6 +46,14 @@ std::string exportHelp() {
            formatGeneral(trace.opttolerance) + ")\n";
 }
 
+io::PictureKind outputKind(const std::string& out) {
+    if (out.empty()) throw UsageError(kMissingOutput);
+    const io::PictureKind kind = io::pictureKindOf(out);
+    if (kind == io::PictureKind::Unknown)
+        throw UsageError("output must end in " + io::pictureExtensionList() + ": " + quotedName(out));
+    return kind;
+}
+
 bool readTraceOption(const std::string& a, ArgReader& in, ExportOptions& out) {
     if (a == "--trace-corners") out.trace.alphamax = doubleValue(in, a, 0, io::kMaxAlphamax, false);
     else if (a == "--trace-speckle") out.trace.turdsize = in.intValue(a, 0, io::kMaxTurdsize);

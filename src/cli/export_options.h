@@ -24,6 +24,10 @@ struct ExportOptions {
 };
 
 // Reads option a (and its value) when it is one of these; false otherwise.
+// The kind of picture an output name asks for; a usage error when there is
+// no output or its ending names no picture format.
+io::PictureKind outputKind(const std::string& out);
+
 bool readTraceOption(const std::string& a, ArgReader& in, ExportOptions& out);
 bool readExportOption(const std::string& a, ArgReader& in, ExportOptions& out);
 

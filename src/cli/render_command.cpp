@@ -50,14 +50,11 @@ int runRender(const std::vector<std::string>& args) {
         else if (a == "--preview") previewMode = true;
         else if (a == "--transparent") transparent = true;
         else if (readExportOption(a, in, options)) continue;
-        else if (isOption(a)) throw UsageError("unknown option " + a);
+        else if (isOption(a)) throw unknownOption(a);
         else if (out.empty()) out = a;
-        else throw UsageError("more than one output file: " + quotedName(a));
+        else throw secondOutput(a);
     }
-    if (out.empty()) throw UsageError("missing output file");
-    const io::PictureKind kind = io::pictureKindOf(out);
-    if (kind == io::PictureKind::Unknown)
-        throw UsageError("output must end in " + io::pictureExtensionList() + ": " + quotedName(out));
+    const io::PictureKind kind = outputKind(out);
     if (transparent && kind != io::PictureKind::Png) throw UsageError("--transparent needs a .png output");
     checkExportOptions(options, kind, false);
     if (size > 0 && options.dpi > 0) throw UsageError("--size and --dpi both set the size; give one");

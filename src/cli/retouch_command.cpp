@@ -163,16 +163,13 @@ int runRetouch(const std::vector<std::string>& args) {
             inkGiven = true;
         } else if (a == "--form-size") sizeMm = in.intValue(a, 1, 1000);
         else if (readExportOption(a, in, options)) continue;
-        else if (isOption(a)) throw UsageError("unknown option " + a);
+        else if (isOption(a)) throw unknownOption(a);
         else if (input.empty()) input = a;
         else if (output.empty()) output = a;
         else ops.push_back(parseOperation(a));
     }
     if (input.empty()) throw UsageError("missing input file");
-    if (output.empty()) throw UsageError("missing output file");
-    const io::PictureKind kind = io::pictureKindOf(output);
-    if (kind == io::PictureKind::Unknown)
-        throw UsageError("output must end in " + io::pictureExtensionList() + ": " + quotedName(output));
+    const io::PictureKind kind = outputKind(output);
     checkExportOptions(options, kind, options.dpi > 0);
     // Without operations the seal is only being handed to its maker.
     const bool forMaker = options.makerGiven || options.dpi > 0 || io::isVectorPicture(kind) || kind == io::PictureKind::Tiff;

@@ -37,11 +37,11 @@ int runSheet(const std::vector<std::string>& args) {
         else if (a == "--seal") sealPath = in.value(a);
         else if (a == "--size") size = in.intValue(a, 1, io::kMaxExportSize);
         else if (readTraceOption(a, in, options)) continue;
-        else if (isOption(a)) throw UsageError("unknown option " + a);
+        else if (isOption(a)) throw unknownOption(a);
         else if (out.empty()) out = a;
-        else throw UsageError("more than one output file: " + quotedName(a));
+        else throw secondOutput(a);
     }
-    if (out.empty()) throw UsageError("missing output file");
+    if (out.empty()) throw UsageError(kMissingOutput);
     if (io::pictureKindOf(out) != io::PictureKind::Pdf) throw UsageError("output must end in .pdf: " + quotedName(out));
     if (!sealPath.empty() && size > 0) throw UsageError("--size renders the design; a --seal bitmap is traced as it is");
 

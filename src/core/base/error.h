@@ -24,4 +24,13 @@ public:
     using Error::Error;
 };
 
+// The texts of file failures that callers tell apart (a reason may follow
+// in brackets, e.g. "File access denied (the file is write-protected)").
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kFileAccessDenied = "File access denied";
+inline constexpr const char* kDiskFull = "Disk full";
+inline constexpr const char* kReadBeyondEnd = "Read beyond end of file";
+inline constexpr const char* kFileWriteProtected = "(the file is write-protected)";
+inline constexpr const char* kFolderTakesNoFiles = "(the folder takes no new files)";
+
 }  // namespace orvex

@@ -30,16 +30,16 @@ namespace orvex {
 std::string fileErrorMessage(int err) {
     switch (err) {
         case ENOENT:
-        case ENOTDIR: return "File not found";
+        case ENOTDIR: return kFileNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
-        case ETXTBSY: return "File access denied";
+        case ETXTBSY: return kFileAccessDenied;
         case ENOSPC:
-        case EDQUOT: return "Disk full";
-        case EFBIG: return "Disk full (the file would pass the size limit set for this process)";
-        case ENXIO: return "File access denied (no process reads from it)";
+        case EDQUOT: return kDiskFull;
+        case EFBIG: return std::string(kDiskFull) + " (the file would pass the size limit set for this process)";
+        case ENXIO: return std::string(kFileAccessDenied) + " (no process reads from it)";
         default: return std::string("I/O error: ") + std::strerror(err);
     }
 }
@@ -368,7 +368,7 @@ void save(const std::string& target, const struct stat* old, const std::function
     const std::string folder = folderOf(target);
     const bool folderTakesFiles = access(folder.c_str(), W_OK | X_OK) == 0;
     if (!folderTakesFiles && !old) {
-        if (errno == EACCES || errno == EPERM) throw IoError("File access denied (the folder takes no new files)");
+        if (errno == EACCES || errno == EPERM) throw IoError(std::string(kFileAccessDenied) + " " + kFolderTakesNoFiles);
         throwErrno(errno);
     }
     if (folderTakesFiles) sweepDeadTemporaries(folder);
@@ -444,7 +444,7 @@ std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes, const 
             const ssize_t n = read(fd.fd, bytes.data() + done, end - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) throwErrno(errno);
-            if (n == 0) throw IoError("Read beyond end of file");
+            if (n == 0) throw IoError(kReadBeyondEnd);
             done += static_cast<size_t>(n);
         }
     };
@@ -473,7 +473,7 @@ void writeFileAtomically(const std::string& path, const std::function<void(std::
     }
     // A read-only file stays as it is, even for a process that could override its mode.
     if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
-        throw IoError("File access denied (the file is write-protected)");
+        throw IoError(std::string(kFileAccessDenied) + " " + kFileWriteProtected);
     std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
     if (!real) throwErrno(errno);
     save(real.get(), &st, writer);

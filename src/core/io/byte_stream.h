@@ -70,7 +70,7 @@ public:
 
 private:
     void need(size_t n) const {
-        if (n > size_ - pos_) throw IoError("Read beyond end of file");
+        if (n > size_ - pos_) throw IoError(kReadBeyondEnd);
     }
     const uint8_t* data_;
     size_t size_;

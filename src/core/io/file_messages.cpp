@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/error.h"
 #include "core/base/quoting.h"
 
 namespace orvex::io {
@@ -39,12 +40,12 @@ std::string withReason(std::string text, const std::string& reason) {
 
 std::string openFailureMessage(const std::string& path, const std::string& reason) {
     const std::string name = "«" + nameOf(path) + "»";
-    if (startsWith(reason, "File not found")) {
+    if (startsWith(reason, kFileNotFound)) {
         if (!exists(folderOf(path)))
             return withReason("Папка «" + shownFolderOf(path) + "» не найдена: выберите файл в другой папке", reason);
         return withReason("Файл " + name + " не найден в папке «" + shownFolderOf(path) + "»: выберите другой", reason);
     }
-    if (startsWith(reason, "File access denied"))
+    if (startsWith(reason, kFileAccessDenied))
         return withReason("Файл " + name + " не открыт: нет права читать его; откройте копию или попросите владельца",
                           reason);
     return "Файл " + name + " не открыт: " + reason;
@@ -54,15 +55,15 @@ std::string saveFailureMessage(const std::string& path, const std::string& reaso
     const std::string name = "«" + nameOf(path) + "»", folder = "«" + shownFolderOf(path) + "»";
     if (!exists(folderOf(path)))
         return withReason("Папка " + folder + " не найдена: выберите другую", reason);
-    if (startsWith(reason, "Disk full"))
+    if (startsWith(reason, kDiskFull))
         return withReason("Не хватает места на диске для " + name + ": освободите место или выберите другую папку",
                           reason);
-    if (startsWith(reason, "File access denied")) {
+    if (startsWith(reason, kFileAccessDenied)) {
         // An existing file that may be written is saved even where its folder
         // takes no new files; a new file needs a folder that does.
         // The save says which it was; other callers are checked here.
-        const bool saysFile = reason.find("(the file is write-protected)") != std::string::npos;
-        const bool saysFolder = reason.find("(the folder takes no new files") != std::string::npos;
+        const bool saysFile = reason.find(kFileWriteProtected) != std::string::npos;
+        const bool saysFolder = reason.find(kFolderTakesNoFiles) != std::string::npos;
         if (saysFile || (!saysFolder && exists(path) && access(path.c_str(), W_OK) != 0))
             return withReason("Файл " + name + " защищён от записи: сохраните под другим именем", reason);
         if (saysFolder || (!exists(path) && access(folderOf(path).c_str(), W_OK) != 0))

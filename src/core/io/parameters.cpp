@@ -106,12 +106,12 @@ struct Reader {
                         " (не больше " + std::to_string(kMaxStoredSegments) + ")");
     }
     void records(std::vector<model::TOutlineSegment>& r, size_t n) {
-        if (n * 32 > in.left()) throw IoError("Read beyond end of file");  // before any allocation
+        if (n * 32 > in.left()) throw IoError(kReadBeyondEnd);  // before any allocation
         r.resize(n);
     }
     void blob(Blob& b) {
         b.size = in.u32();
-        if (b.size > in.left()) throw IoError("Read beyond end of file");  // before any allocation
+        if (b.size > in.left()) throw IoError(kReadBeyondEnd);  // before any allocation
         b.data = in.take(b.size);
     }
     void shortText(std::string& t) {
@@ -119,7 +119,7 @@ struct Reader {
         t.assign(reinterpret_cast<const char*>(in.take(n)), n);
     }
     void fixed(Blob& b, size_t n) {
-        if (in.left() < n) throw IoError("Read beyond end of file");
+        if (in.left() < n) throw IoError(kReadBeyondEnd);
         b = {in.take(n), n};
     }
     void picturesRead(const std::array<Blob, kPictureBlobs>& blobs) {
