@@ -127,7 +127,7 @@ void Form::typeEditorText(Editor e, const std::string& utf8) {
     text::StyledText& t = editorText(e);
     text::CharStyle style = t.styles().empty() ? text::CharStyle{} : t.styles().front();
     if (t.styles().empty()) {
-        style.fontName = "Arial";
+        style.fontName = text::kDefaultFontName;
         style.sizePt = 15;
     }
     std::u32string chars = text::fromUtf8(plain);

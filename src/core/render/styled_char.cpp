@@ -1,6 +1,7 @@
 #include "core/render/styled_char.h"
 
 #include "core/text/codepage.h"
+#include "core/text/styled_text.h"
 #include "core/text/symbol_fonts.h"
 #include "core/text/utf8.h"
 
@@ -8,7 +9,7 @@ namespace orvex::render {
 
 TStyledChar placeholderChar() {
     TStyledChar c;
-    c.fontName = "Arial";
+    c.fontName = text::kDefaultFontName;
     c.charset = 1;
     c.character = U' ';
     c.sizeMm = 1e-05;

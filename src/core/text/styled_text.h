@@ -12,8 +12,11 @@
 
 namespace orvex::text {
 
+// The face a text takes until the user chooses one.
+inline constexpr const char* kDefaultFontName = "Arial";
+
 struct CharStyle {
-    std::string fontName = "Arial";
+    std::string fontName = kDefaultFontName;
     uint8_t charset = 1;  // DEFAULT_CHARSET; 204 Cyrillic, 2 symbol
     double sizePt = 15.0;
     bool bold = false;
