@@ -11,8 +11,9 @@ namespace {
 
 constexpr uint8_t kInk = 0x00, kPaper = 0xFF;
 
+// White is paper at every threshold: 256 makes every other colour ink.
 bool isInk(TColor c, int threshold) {
-    return std::min({colorRed(c), colorGreen(c), colorBlue(c)}) < threshold;
+    return c != clWhite && std::min({colorRed(c), colorGreen(c), colorBlue(c)}) < threshold;
 }
 
 // Square dilation of a 0/1 plane by r pixels into out, done as a row pass and

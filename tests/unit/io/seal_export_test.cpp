@@ -247,6 +247,56 @@ TEST_F(SealExport, TiffIsOneBitGroup4AtTrueSize) {
     EXPECT_EQ(differ, 0);
 }
 
+// The ink of a one-bit TIFF and its recorded resolution.
+struct TiffInk {
+    raster::Bitmap mask;
+    float xres = 0, yres = 0;
+};
+TiffInk readTiff(const std::vector<uint8_t>& bytes, const fs::path& scratch) {
+    writeBytes(scratch, bytes);
+    TiffInk out;
+    TIFF* tif = TIFFOpen(scratch.string().c_str(), "r");
+    if (!tif) return out;
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetField(tif, TIFFTAG_XRESOLUTION, &out.xres);
+    TIFFGetField(tif, TIFFTAG_YRESOLUTION, &out.yres);
+    out.mask = raster::Bitmap(static_cast<int>(w), static_cast<int>(h), raster::PixelFormat::Mono1);
+    std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize(tif)));
+    for (uint32_t y = 0; y < h; ++y) {
+        if (TIFFReadScanline(tif, row.data(), y, 0) != 1) break;
+        for (uint32_t x = 0; x < w; ++x)
+            if ((row[x / 8] >> (7 - x % 8)) & 1) out.mask.row8(static_cast<int>(y))[x] = 0x00;
+    }
+    TIFFClose(tif);
+    return out;
+}
+
+double inkShare(const raster::Bitmap& mask) {
+    int64_t ink = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) ink += mask.row8(y)[x] == 0;
+    return static_cast<double>(ink) / (static_cast<double>(mask.width()) * mask.height());
+}
+
+// A seal bitmap written at another dpi is redrawn along its curves; the
+// redrawn picture is ink or paper, and stays so through the maker's options.
+TEST_F(SealExport, RedrawnSealKeepsItsInk) {
+    const double share = inkShare(inkMask(startupSeal(), 128));
+    ASSERT_GT(share, 0.05);
+    for (const bool negative : {false, true}) {
+        SealPicture picture{startupSeal(), kSealMm};
+        picture.redrawDpi = 1200;
+        picture.maker.negative = negative;
+        const TiffInk tiff = readTiff(encodeSealPicture(PictureKind::Tiff, picture), dir_ / "redrawn.tif");
+        ASSERT_EQ(tiff.mask.width(), sizeForDpi(1200, kSealMm));
+        EXPECT_NEAR(inkShare(tiff.mask), negative ? 1 - share : share, 0.01) << "negative " << negative;
+        EXPECT_FLOAT_EQ(tiff.xres, 1200);
+        EXPECT_FLOAT_EQ(tiff.yres, 1200);
+    }
+}
+
 // ---- mirror and negative ------------------------------------------------
 
 TEST_F(SealExport, MirroredRasterEqualsTheMirroredBitmap) {
@@ -337,6 +387,7 @@ TEST(InkMask, DarkestChannelDecides) {
     EXPECT_EQ(mask.pixel(2, 0), clBlack);
     EXPECT_EQ(mask.pixel(3, 0), clWhite);
     EXPECT_EQ(inkMask(picture, 256).pixel(1, 0), clBlack);  // every colour but white
+    EXPECT_EQ(inkMask(picture, 256).pixel(3, 0), clWhite);
 }
 
 // ---- the sheet ----------------------------------------------------------
