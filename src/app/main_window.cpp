@@ -622,7 +622,11 @@ bool MainWindow::saveSealPicture(const QString& fileName, const PictureSaveOptio
             fresh = raster::Bitmap(freshSide, freshSide, raster::PixelFormat::Rgb555);
             renderer.preview(fresh, 1);
         }
-        io::SealPicture picture{fresh.empty() ? s.seal.bitmap() : fresh, sizeMm, d.inkColor, options.maker};
+        io::MakerOptions maker = options.maker;
+        // A render of the design ends at the design's outline; a retouched
+        // seal may have moved, so its own ink says where it ends.
+        if (s.seal.plainRender()) maker.outline = io::sealOutlineOf(d.outline);
+        io::SealPicture picture{fresh.empty() ? s.seal.bitmap() : fresh, sizeMm, d.inkColor, maker};
         picture.redrawDpi = fresh.empty() ? dpi : 0;
         picture.recordedDpi = dpi;  // as chosen, not as the whole pixels round it
         io::saveSealPicture(name, picture);

@@ -67,6 +67,7 @@ int runRender(const std::vector<std::string>& args) {
     if (size == 0) size = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : kDefaultSize;
 
     const raster::Bitmap seal = renderDesign(design, size, previewMode);
+    options.maker.outline = io::sealOutlineOf(design.outline);
     io::SealPicture picture{seal, sizeMm, design.inkColor, options.maker, options.trace};
     picture.transparentPaper = transparent;
     picture.recordedDpi = options.dpi;  // as asked, not as the whole pixels round it

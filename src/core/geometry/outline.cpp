@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+
+#include "core/model/outline_kind.h"
 
 namespace orvex::geometry {
 
@@ -91,6 +94,42 @@ double freeRadius(const TOutline& o, double current) {
         }
     }
     return m < 0 ? current : std::sqrt(m);
+}
+
+std::vector<PointD> outlineContour(const TOutline& o, double outwardMm, double toleranceMm) {
+    std::vector<PointD> out;
+    if (!outlineReady(o) || !std::isfinite(outwardMm)) return out;
+    if (o.outlineKind == model::kOutlineCircle || o.outlineKind == model::kOutlineEllipse) {
+        const bool circle = o.outlineKind == model::kOutlineCircle;
+        const double rx = (circle ? o.outlineRadius : o.outlineRadiusX) + outwardMm;
+        const double ry = (circle ? o.outlineRadius : o.outlineRadiusY) + outwardMm;
+        if (!(rx > 0 && ry > 0) || !std::isfinite(rx + ry)) return out;
+        // A chord of angle a strays r (1 - cos(a / 2)) from the circle of r.
+        const double r = std::max(rx, ry);
+        const double tolerance = std::clamp(toleranceMm, 1e-4, r);
+        const double step = 2 * std::acos(1 - tolerance / r);
+        const int n = static_cast<int>(std::clamp(std::ceil(2 * std::numbers::pi / step), 16.0, 100000.0));
+        out.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * std::numbers::pi * i / n;
+            out.push_back({rx * std::cos(a), ry * std::sin(a)});
+        }
+        return out;
+    }
+    if (!model::hasSides(o.outlineKind)) return out;
+    const int n = std::clamp(o.segmentCount, 0, model::kMaxSegments);
+    if (n == 0) return out;
+    auto path = std::make_unique<SegmentPath>();
+    getline(o.outlineSegments.data(), n, false, -outwardMm, *path);
+    for (int k = 1; k <= n; ++k) {
+        const model::TOutlineSegment& s = (*path)[static_cast<size_t>(k)];
+        out.push_back({s.x1, s.y1});
+    }
+    // An open polyline is closed from its last end to its first start.
+    const model::TOutlineSegment &first = (*path)[1], &last = (*path)[static_cast<size_t>(n)];
+    if (std::abs(last.x2 - first.x1) + std::abs(last.y2 - first.y1) > 1e-4) out.push_back({last.x2, last.y2});
+    if (out.size() < 3) out.clear();
+    return out;
 }
 
 }  // namespace orvex::geometry

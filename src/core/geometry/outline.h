@@ -3,6 +3,9 @@
 // radius inside it.
 #pragma once
 
+#include <vector>
+
+#include "core/geometry/path.h"
 #include "core/model/design.h"
 
 namespace orvex::geometry {
@@ -25,6 +28,13 @@ void buildRectangle(model::TOutline& outline);
 // segment. The actions that draw report "Установите форму!" then.
 bool outlineReady(const model::TOutline& outline);
 inline constexpr const char* kOutlineNotReadyMessage = "Установите форму!";
+
+// The outline as one closed polygon in millimetres from the seal's centre (y
+// downwards, as the renderer draws): a circle or ellipse flattened so no
+// chord strays more than toleranceMm from the curve, a segment outline
+// through its corners (mitred where it is moved). outwardMm > 0 moves it
+// away from the centre. Empty while the outline is not ready or has no area.
+std::vector<PointD> outlineContour(const model::TOutline& outline, double outwardMm = 0, double toleranceMm = 0.01);
 
 // Distance from the centre to the nearest point of the outline: the smaller
 // semi-axis for circle and ellipse, the nearest 0.01 mm sample of the segment

@@ -1,9 +1,12 @@
 #include "core/io/maker_options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "core/base/error.h"
+#include "core/geometry/outline.h"
+#include "core/raster/canvas.h"
 
 namespace orvex::io {
 
@@ -16,36 +19,41 @@ bool isInk(TColor c, int threshold) {
     return c != clWhite && std::min({colorRed(c), colorGreen(c), colorBlue(c)}) < threshold;
 }
 
-// Square dilation of a 0/1 plane by r pixels into out, done as a row pass and
-// a column pass of running counts so the cost does not grow with r. rows is
-// scratch; both are reused so the big planes are allocated once.
-void dilate(const std::vector<uint8_t>& plane, int w, int h, int r, std::vector<uint8_t>& rows,
-            std::vector<uint8_t>& out) {
-    rows.resize(plane.size());
-    out.resize(plane.size());
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = plane.data() + static_cast<size_t>(y) * w;
-        uint8_t* dst = rows.data() + static_cast<size_t>(y) * w;
-        int count = 0;
-        for (int x = 0; x < std::min(r, w); ++x) count += src[x];
-        for (int x = 0; x < w; ++x) {
-            if (x + r < w) count += src[x + r];
-            if (x - r - 1 >= 0) count -= src[x - r - 1];
-            dst[x] = count > 0;
+// The convex hull of the ink's pixel squares, counter-clockwise on screen
+// (monotone chain over the corners of each row's outermost ink pixels).
+std::vector<geometry::PointD> inkHull(const raster::Bitmap& mask) {
+    std::vector<geometry::PointD> corners;
+    for (int y = 0; y < mask.height(); ++y) {
+        const uint8_t* row = mask.row8(y);
+        const uint8_t* first = std::find(row, row + mask.width(), kInk);
+        if (first == row + mask.width()) continue;
+        const int left = static_cast<int>(first - row);
+        int right = mask.width() - 1;
+        while (row[right] != kInk) --right;
+        for (const double cy : {double(y), double(y + 1)}) {
+            corners.push_back({double(left), cy});
+            corners.push_back({double(right + 1), cy});
         }
     }
-    std::vector<int> counts(static_cast<size_t>(w), 0);
-    auto addRow = [&](int y, int sign) {
-        const uint8_t* src = rows.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) counts[static_cast<size_t>(x)] += sign * src[x];
+    std::sort(corners.begin(), corners.end(),
+              [](const geometry::PointD& a, const geometry::PointD& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    if (corners.size() < 3) return corners;
+    auto cross = [](const geometry::PointD& o, const geometry::PointD& a, const geometry::PointD& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
     };
-    for (int y = 0; y < std::min(r, h); ++y) addRow(y, 1);
-    for (int y = 0; y < h; ++y) {
-        if (y + r < h) addRow(y + r, 1);
-        if (y - r - 1 >= 0) addRow(y - r - 1, -1);
-        uint8_t* dst = out.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) dst[x] = counts[static_cast<size_t>(x)] > 0;
+    std::vector<geometry::PointD> hull(2 * corners.size());
+    size_t k = 0;
+    for (const auto& p : corners) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
     }
+    for (size_t i = corners.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], corners[i]) <= 0) --k;
+        hull[k++] = corners[i];
+    }
+    hull.resize(k - 1);
+    return hull;
 }
 
 }  // namespace
@@ -80,65 +88,47 @@ raster::Bitmap inkMask(const raster::Bitmap& picture, int inkThreshold) {
     return mask;
 }
 
-std::vector<uint8_t> sealArea(const raster::Bitmap& mask, int bridge) {
+SealOutline sealOutlineOf(const model::TOutline& outline, double outwardMm) {
+    return {geometry::outlineContour(outline, outwardMm), static_cast<double>(outline.formSizeMm)};
+}
+
+std::vector<geometry::PointD> outlineInPixels(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored) {
+    if (!outline.known()) return inkHull(mask);
+    // As the renderer places the design: its centre at (w div 2, h div 2),
+    // 2 * min(w div 2, h div 2) pixels to spanMm.
+    const int cx = mask.width() / 2, cy = mask.height() / 2;
+    const double scale = 2.0 * std::min(cx, cy) / outline.spanMm;
+    std::vector<geometry::PointD> points;
+    points.reserve(outline.pointsMm.size());
+    for (const geometry::PointD& p : outline.pointsMm) {
+        const double x = cx + p.x * scale;
+        points.push_back({mirrored ? mask.width() - x : x, cy + p.y * scale});
+    }
+    return points;
+}
+
+std::vector<uint8_t> sealArea(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored) {
     const int w = mask.width(), h = mask.height();
-    const size_t n = static_cast<size_t>(w) * h;
-    std::vector<uint8_t> ink(n);
+    const std::vector<geometry::PointD> polygon = outlineInPixels(mask, outline, mirrored);
+    raster::Bitmap inside(w, h, raster::PixelFormat::Mono1);
+    if (polygon.size() >= 3) {
+        // Far points are held where the polygon filler clips them.
+        constexpr double kFar = 1 << 28;
+        std::vector<raster::Point> points;
+        points.reserve(polygon.size());
+        for (const geometry::PointD& p : polygon)
+            points.push_back({static_cast<int>(std::lround(std::clamp(p.x, -kFar, kFar))),
+                              static_cast<int>(std::lround(std::clamp(p.y, -kFar, kFar)))});
+        raster::fillPolygon(inside, points.data(), static_cast<int>(points.size()), clBlack);
+    }
+    std::vector<uint8_t> area(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* src = mask.row8(y);
-        for (int x = 0; x < w; ++x) ink[static_cast<size_t>(y) * w + x] = src[x] == kInk;
+        const uint8_t* ink = mask.row8(y);
+        const uint8_t* in = inside.row8(y);
+        uint8_t* out = area.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) out[x] = ink[x] == kInk || in[x] == kInk;
     }
-    // Paper far enough from ink that a narrow gap cannot carry the fill
-    // inside, reached from the edge of the picture.
-    std::vector<uint8_t> scratch, blocked;
-    dilate(ink, w, h, bridge, scratch, blocked);
-    // Scanline fill: each run of open paper is filled whole, and only the
-    // runs it touches in the rows above and below are queued.
-    std::vector<uint8_t> outside(n, 0);
-    struct Seed {
-        int x, y;
-    };
-    std::vector<Seed> stack;
-    auto open = [&](int x, int y) {
-        const size_t i = static_cast<size_t>(y) * w + x;
-        return !blocked[i] && !outside[i];
-    };
-    auto fillFrom = [&](int x0, int y0) {
-        if (!open(x0, y0)) return;
-        stack.push_back({x0, y0});
-        while (!stack.empty()) {
-            const Seed s = stack.back();
-            stack.pop_back();
-            if (!open(s.x, s.y)) continue;
-            uint8_t* row = outside.data() + static_cast<size_t>(s.y) * w;
-            const uint8_t* wall = blocked.data() + static_cast<size_t>(s.y) * w;
-            int left = s.x, right = s.x;
-            while (left > 0 && !wall[left - 1] && !row[left - 1]) --left;
-            while (right + 1 < w && !wall[right + 1] && !row[right + 1]) ++right;
-            std::fill(row + left, row + right + 1, uint8_t(1));
-            for (const int ny : {s.y - 1, s.y + 1}) {
-                if (ny < 0 || ny >= h) continue;
-                const uint8_t* nwall = blocked.data() + static_cast<size_t>(ny) * w;
-                const uint8_t* nrow = outside.data() + static_cast<size_t>(ny) * w;
-                for (int x = left; x <= right; ++x)
-                    if (!nwall[x] && !nrow[x] && (x == left || nwall[x - 1] || nrow[x - 1])) stack.push_back({x, ny});
-            }
-        }
-    };
-    for (int x = 0; x < w; ++x) {
-        fillFrom(x, 0);
-        fillFrom(x, h - 1);
-    }
-    for (int y = 0; y < h; ++y) {
-        fillFrom(0, y);
-        fillFrom(w - 1, y);
-    }
-    // Grown back by the same amount it was held off the ink, never over ink:
-    // pixels within reach of the outside are no farther than the held-off band.
-    std::vector<uint8_t>& reached = blocked;
-    dilate(outside, w, h, bridge, scratch, reached);
-    for (size_t i = 0; i < n; ++i) ink[i] = ink[i] || !reached[i];
-    return ink;
+    return area;
 }
 
 void applyMakerOptions(raster::Bitmap& mask, const MakerOptions& options) {
@@ -152,7 +142,7 @@ void applyMakerOptions(raster::Bitmap& mask, const MakerOptions& options) {
             for (uint8_t* p = mask.row8(y); p != mask.row8(y) + w; ++p) *p = *p == kInk ? kPaper : kInk;
         return;
     }
-    const std::vector<uint8_t> area = sealArea(mask, sealAreaBridge(std::max(w, h)));
+    const std::vector<uint8_t> area = sealArea(mask, options.outline, options.mirror);
     for (int y = 0; y < h; ++y) {
         uint8_t* p = mask.row8(y);
         const uint8_t* inside = area.data() + static_cast<size_t>(y) * w;

@@ -6,9 +6,22 @@
 #include <vector>
 
 #include "core/base/color.h"
+#include "core/geometry/path.h"
+#include "core/model/design.h"
 #include "core/raster/bitmap.h"
 
 namespace orvex::io {
+
+// Where a seal ends: its outline as a closed polygon in millimetres from the
+// picture's centre (y downwards), the picture's shorter side spanning
+// spanMm. A bare bitmap has none; the convex hull of its ink stands in.
+struct SealOutline {
+    std::vector<geometry::PointD> pointsMm;
+    double spanMm = 0;
+    bool known() const { return pointsMm.size() >= 3 && spanMm > 0; }
+};
+// The outline of a design, moved outwardMm away from its centre.
+SealOutline sealOutlineOf(const model::TOutline& outline, double outwardMm = 0);
 
 struct MakerOptions {
     bool mirror = false;
@@ -16,6 +29,8 @@ struct MakerOptions {
     // With negative: paper outside the seal's outline stays paper, so only the
     // seal's own area is inverted (a laser then engraves just that area).
     bool keepOuterPaper = false;
+    // What "inside" means for keepOuterPaper (and where a cut line runs).
+    SealOutline outline;
     // A pixel is ink when its darkest channel is below this (1..256): pure and
     // dark colours count as ink, pale ones as paper. 256 makes every colour but
     // white ink.
@@ -28,13 +43,16 @@ constexpr int kMaxInkThreshold = 256;
 // The ink of a picture as a Mono1 bitmap (black ink, white paper).
 raster::Bitmap inkMask(const raster::Bitmap& picture, int inkThreshold);
 
-// The seal's area of an ink mask: every pixel not reachable from the edge of
-// the picture through paper. Gaps in the outer line up to about bridge pixels
-// wide (a rotated seal's outline has pinholes) do not let the outside in.
-// Returns one byte per pixel, 1 inside.
-std::vector<uint8_t> sealArea(const raster::Bitmap& mask, int bridge);
-// The bridge used for a picture of this side: a few pixels, more on big ones.
-inline int sealAreaBridge(int side) { return 2 + side / 500; }
+// The seal's area of an ink mask: inside the outline (mirrored with the mask
+// when mirrored), or for a bare bitmap inside the convex hull of its ink,
+// which no gap between the teeth of a picture rim or in a worn outer line
+// lets the outside into. Ink is always inside. One byte per pixel, 1 inside.
+std::vector<uint8_t> sealArea(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored);
+
+// The outline of a w x h picture in its pixels (corners at whole numbers):
+// the known outline placed as the renderer places the design, or the convex
+// hull of the mask's ink. Empty for a mask without ink and no outline.
+std::vector<geometry::PointD> outlineInPixels(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored);
 
 // Mirror and negative applied to an ink mask in place.
 void applyMakerOptions(raster::Bitmap& mask, const MakerOptions& options);

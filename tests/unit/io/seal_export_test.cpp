@@ -358,7 +358,7 @@ TEST_F(SealExport, NegativeSvgDrawsBackInverted) {
 
 // A ring with a pinhole in it, as a rotation leaves: the outside must not
 // leak in through the gap, and the whole ring's area is the seal's.
-TEST(SealArea, BridgesPinholesInTheOuterLine) {
+TEST(SealArea, BareBitmapTakesTheHullOfItsInk) {
     constexpr int n = 101;
     raster::Bitmap mask(n, n, raster::PixelFormat::Mono1);
     for (int y = 0; y < n; ++y)
@@ -366,14 +366,71 @@ TEST(SealArea, BridgesPinholesInTheOuterLine) {
             const double r = std::hypot(x - 50.0, y - 50.0);
             if (r >= 40 && r < 42 && !(y == 50 && x > 80)) mask.setPixel(x, y, clBlack);  // gap on the right
         }
-    const std::vector<uint8_t> area = sealArea(mask, sealAreaBridge(n));
-    EXPECT_EQ(area[50 * n + 50], 1);  // centre
-    EXPECT_EQ(area[50 * n + 95], 0);  // just outside the gap
-    EXPECT_EQ(area[0], 0);
-    EXPECT_EQ(area[50 * n + 89], 1);  // inside, next to the ring
+    const std::vector<uint8_t> area = sealArea(mask, {}, false);
+    EXPECT_EQ(area[50 * n + 50], 1);       // centre
+    EXPECT_EQ(area[50 * n + 89], 1);       // inside, next to the ring
     EXPECT_EQ(area[50 * n + 51 + 40], 1);  // the ring itself
-    // Without a bridge the outside runs in through the gap.
-    EXPECT_EQ(sealArea(mask, 0)[50 * n + 50], 0);
+    EXPECT_EQ(area[50 * n + 88], 1);       // the gap
+    EXPECT_EQ(area[50 * n + 95], 0);       // just outside
+    EXPECT_EQ(area[0], 0);
+}
+
+// The start-up design with its rim made of 40 pictures: the paper between the
+// teeth is inside the seal.
+const raster::Bitmap& pictureRimSeal(model::TSealDesign* designOut = nullptr) {
+    static model::TSealDesign design = [] {
+        model::TSealDesign d = startupDesign(".");
+        d.border.pictureBorder = 1;
+        return d;
+    }();
+    static const raster::Bitmap seal = [] {
+        model::TSealDesign d = design;
+        render::Renderer renderer(d);
+        raster::Bitmap b(kSide, kSide, raster::PixelFormat::Rgb555);
+        renderer.preview(b, 1);
+        return b;
+    }();
+    if (designOut) *designOut = design;
+    return seal;
+}
+
+TEST_F(SealExport, NegativeOfAPictureRimInvertsTheWholeSeal) {
+    model::TSealDesign design;
+    const raster::Bitmap& seal = pictureRimSeal(&design);
+    const raster::Bitmap ink = inkMask(seal, 128);
+    struct Case {
+        const char* name;
+        SealOutline outline;
+        double insideMm;  // every pixel nearer the centre is inverted
+    } cases[] = {
+        {"design's outline", sealOutlineOf(design.outline), 18.95},
+        // The hull of 40 teeth sags 19 (1 - cos(pi / 40)) = 0.06 mm between their tips.
+        {"bare bitmap", {}, 18.9},
+    };
+    for (const Case& c : cases)
+        for (const bool mirror : {false, true}) {
+            MakerOptions maker;
+            maker.negative = maker.keepOuterPaper = true;
+            maker.mirror = mirror;
+            maker.outline = c.outline;
+            const raster::Bitmap negative = makerMask(seal, maker);
+            int64_t kept = 0, inked = 0, inside = 0;
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    const double r = radiusMm(x, y);
+                    const int from = mirror ? kSide - 1 - x : x;
+                    const bool wasInk = ink.row8(y)[from] == 0, isInk = negative.row8(y)[x] == 0;
+                    if (r < c.insideMm) {
+                        ++inside;
+                        kept += isInk == wasInk;
+                    } else if (r > 19.3) {
+                        inked += isInk;
+                    }
+                }
+            EXPECT_GT(inside, 0);
+            EXPECT_EQ(kept, 0) << c.name << (mirror ? ", mirrored" : "") << ": pixels inside left as they were";
+            EXPECT_EQ(inked, 0) << c.name << (mirror ? ", mirrored" : "") << ": outside ink";
+        }
 }
 
 TEST(InkMask, DarkestChannelDecides) {
