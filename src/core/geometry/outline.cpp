@@ -132,4 +132,34 @@ std::vector<PointD> outlineContour(const TOutline& o, double outwardMm, double t
     return out;
 }
 
+std::vector<PointD> offsetPolygon(const std::vector<PointD>& polygon, double outward) {
+    std::vector<PointD> p;
+    for (const PointD& q : polygon)
+        if (p.empty() || std::hypot(q.x - p.back().x, q.y - p.back().y) > 1e-9) p.push_back(q);
+    while (p.size() > 1 && std::hypot(p.front().x - p.back().x, p.front().y - p.back().y) <= 1e-9) p.pop_back();
+    if (p.size() < 3 || outward == 0) return p;
+    double area2 = 0;  // twice the signed area: its sign says which side is out
+    for (size_t i = 0; i < p.size(); ++i) {
+        const PointD &a = p[i], &b = p[(i + 1) % p.size()];
+        area2 += a.x * b.y - b.x * a.y;
+    }
+    const double side = area2 > 0 ? 1 : -1;
+    auto normal = [&](const PointD& a, const PointD& b) {
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        return PointD{side * (b.y - a.y) / len, -side * (b.x - a.x) / len};
+    };
+    std::vector<PointD> out(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        const PointD& prev = p[(i + p.size() - 1) % p.size()];
+        const PointD &here = p[i], &next = p[(i + 1) % p.size()];
+        const PointD n1 = normal(prev, here), n2 = normal(here, next);
+        // The mitre: the point outward from both sides; a reversal (a spike)
+        // keeps the plain offset of the side before it.
+        const double d = 1 + n1.x * n2.x + n1.y * n2.y;
+        const PointD m = d > 1e-6 ? PointD{(n1.x + n2.x) / d, (n1.y + n2.y) / d} : n1;
+        out[i] = {here.x + outward * m.x, here.y + outward * m.y};
+    }
+    return out;
+}
+
 }  // namespace orvex::geometry

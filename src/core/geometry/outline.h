@@ -36,6 +36,11 @@ inline constexpr const char* kOutlineNotReadyMessage = "Установите ф�
 // away from the centre. Empty while the outline is not ready or has no area.
 std::vector<PointD> outlineContour(const model::TOutline& outline, double outwardMm = 0, double toleranceMm = 0.01);
 
+// A closed polygon moved by outward (negative: inward) perpendicular to its
+// sides, corners mitred; either orientation. Points closer than 1e-9 to their
+// neighbour are dropped first.
+std::vector<PointD> offsetPolygon(const std::vector<PointD>& polygon, double outward);
+
 // Distance from the centre to the nearest point of the outline: the smaller
 // semi-axis for circle and ellipse, the nearest 0.01 mm sample of the segment
 // list otherwise. Kind 0 returns `current` unchanged. Segments of zero length

@@ -88,12 +88,17 @@ raster::Bitmap inkMask(const raster::Bitmap& picture, int inkThreshold) {
     return mask;
 }
 
-SealOutline sealOutlineOf(const model::TOutline& outline, double outwardMm) {
-    return {geometry::outlineContour(outline, outwardMm), static_cast<double>(outline.formSizeMm)};
+SealOutline sealOutlineOf(const model::TOutline& outline) {
+    return {geometry::outlineContour(outline), static_cast<double>(outline.formSizeMm)};
 }
 
 std::vector<geometry::PointD> outlineInPixels(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored) {
-    if (!outline.known()) return inkHull(mask);
+    if (!outline.known()) {
+        std::vector<geometry::PointD> hull = inkHull(mask);
+        if (mirrored)
+            for (geometry::PointD& p : hull) p.x = mask.width() - p.x;
+        return hull;
+    }
     // As the renderer places the design: its centre at (w div 2, h div 2),
     // 2 * min(w div 2, h div 2) pixels to spanMm.
     const int cx = mask.width() / 2, cy = mask.height() / 2;
@@ -107,9 +112,9 @@ std::vector<geometry::PointD> outlineInPixels(const raster::Bitmap& mask, const 
     return points;
 }
 
-std::vector<uint8_t> sealArea(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored) {
+std::vector<uint8_t> sealArea(const raster::Bitmap& mask, const SealOutline& outline) {
     const int w = mask.width(), h = mask.height();
-    const std::vector<geometry::PointD> polygon = outlineInPixels(mask, outline, mirrored);
+    const std::vector<geometry::PointD> polygon = outlineInPixels(mask, outline, false);
     raster::Bitmap inside(w, h, raster::PixelFormat::Mono1);
     if (polygon.size() >= 3) {
         // Far points are held where the polygon filler clips them.
@@ -134,21 +139,22 @@ std::vector<uint8_t> sealArea(const raster::Bitmap& mask, const SealOutline& out
 void applyMakerOptions(raster::Bitmap& mask, const MakerOptions& options) {
     if (mask.format() != raster::PixelFormat::Mono1) throw Error("An ink mask must have one bit per pixel");
     const int w = mask.width(), h = mask.height();
-    if (options.mirror)
-        for (int y = 0; y < h; ++y) mask.mirrorRow(y);
-    if (!options.negative) return;
-    if (!options.keepOuterPaper) {
+    // The negative first, on the seal as drawn (its outline is the design's,
+    // unmirrored); mirroring the result is the same as the other way round.
+    if (options.negative && !options.keepOuterPaper) {
         for (int y = 0; y < h; ++y)
             for (uint8_t* p = mask.row8(y); p != mask.row8(y) + w; ++p) *p = *p == kInk ? kPaper : kInk;
-        return;
+    } else if (options.negative) {
+        const std::vector<uint8_t> area = sealArea(mask, options.outline);
+        for (int y = 0; y < h; ++y) {
+            uint8_t* p = mask.row8(y);
+            const uint8_t* inside = area.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x)
+                if (inside[x]) p[x] = p[x] == kInk ? kPaper : kInk;
+        }
     }
-    const std::vector<uint8_t> area = sealArea(mask, options.outline, options.mirror);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* p = mask.row8(y);
-        const uint8_t* inside = area.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x)
-            if (inside[x]) p[x] = p[x] == kInk ? kPaper : kInk;
-    }
+    if (options.mirror)
+        for (int y = 0; y < h; ++y) mask.mirrorRow(y);
 }
 
 raster::Bitmap makerMask(const raster::Bitmap& picture, const MakerOptions& options) {

@@ -20,8 +20,8 @@ struct SealOutline {
     double spanMm = 0;
     bool known() const { return pointsMm.size() >= 3 && spanMm > 0; }
 };
-// The outline of a design, moved outwardMm away from its centre.
-SealOutline sealOutlineOf(const model::TOutline& outline, double outwardMm = 0);
+// The outline of a design.
+SealOutline sealOutlineOf(const model::TOutline& outline);
 
 struct MakerOptions {
     bool mirror = false;
@@ -43,15 +43,16 @@ constexpr int kMaxInkThreshold = 256;
 // The ink of a picture as a Mono1 bitmap (black ink, white paper).
 raster::Bitmap inkMask(const raster::Bitmap& picture, int inkThreshold);
 
-// The seal's area of an ink mask: inside the outline (mirrored with the mask
-// when mirrored), or for a bare bitmap inside the convex hull of its ink,
-// which no gap between the teeth of a picture rim or in a worn outer line
-// lets the outside into. Ink is always inside. One byte per pixel, 1 inside.
-std::vector<uint8_t> sealArea(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored);
+// The seal's area of an ink mask: inside the outline, or for a bare bitmap
+// inside the convex hull of its ink, which no gap between the teeth of a
+// picture rim or in a worn outer line lets the outside into. Ink is always
+// inside. One byte per pixel, 1 inside.
+std::vector<uint8_t> sealArea(const raster::Bitmap& mask, const SealOutline& outline);
 
-// The outline of a w x h picture in its pixels (corners at whole numbers):
-// the known outline placed as the renderer places the design, or the convex
-// hull of the mask's ink. Empty for a mask without ink and no outline.
+// The outline of a picture in its pixels (corners at whole numbers): the
+// known outline placed as the renderer places the design, or the convex hull
+// of the mask's ink; mirrored left to right when asked. Empty for a mask
+// without ink and no outline.
 std::vector<geometry::PointD> outlineInPixels(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored);
 
 // Mirror and negative applied to an ink mask in place.

@@ -366,7 +366,7 @@ TEST(SealArea, BareBitmapTakesTheHullOfItsInk) {
             const double r = std::hypot(x - 50.0, y - 50.0);
             if (r >= 40 && r < 42 && !(y == 50 && x > 80)) mask.setPixel(x, y, clBlack);  // gap on the right
         }
-    const std::vector<uint8_t> area = sealArea(mask, {}, false);
+    const std::vector<uint8_t> area = sealArea(mask, {});
     EXPECT_EQ(area[50 * n + 50], 1);       // centre
     EXPECT_EQ(area[50 * n + 89], 1);       // inside, next to the ring
     EXPECT_EQ(area[50 * n + 51 + 40], 1);  // the ring itself
