@@ -35,10 +35,14 @@ void BM_SvgRich2800(benchmark::State& state) { exportAs(state, io::PictureKind::
 void BM_PdfRich2800(benchmark::State& state) { exportAs(state, io::PictureKind::Pdf); }
 void BM_EpsRich2800(benchmark::State& state) { exportAs(state, io::PictureKind::Eps); }
 void BM_SvgMirrorNegativeRich2800(benchmark::State& state) {
-    exportAs(state, io::PictureKind::Svg, {true, true, true});
+    io::MakerOptions maker;
+    maker.mirror = maker.negative = maker.keepOuterPaper = true;
+    exportAs(state, io::PictureKind::Svg, maker);
 }
 void BM_NegativeInsideOutline2800(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(io::makerMask(richSeal2800(), {false, true, true}));
+    io::MakerOptions maker;
+    maker.negative = maker.keepOuterPaper = true;
+    for (auto _ : state) benchmark::DoNotOptimize(io::makerMask(richSeal2800(), maker));
 }
 void BM_TiffRich2800(benchmark::State& state) { exportAs(state, io::PictureKind::Tiff); }
 

@@ -49,7 +49,7 @@ private slots:
             {io::PictureKind::Bmp16, "BM"},   {io::PictureKind::Jpeg, "\xFF\xD8\xFF"},
             {io::PictureKind::Png, "\x89PNG"}, {io::PictureKind::Tiff, "II*"},
             {io::PictureKind::Svg, "<?xml"},  {io::PictureKind::Pdf, "%PDF"},
-            {io::PictureKind::Eps, "%!PS"},
+            {io::PictureKind::Eps, "%!PS"},   {io::PictureKind::Dxf, "999\n"},
         };
         for (const io::PictureFormat& f : io::pictureFormats())
             QTest::newRow(f.extension + 1) << int(f.kind) << magic.at(f.kind);

@@ -19,8 +19,9 @@ bool isInk(TColor c, int threshold) {
     return c != clWhite && std::min({colorRed(c), colorGreen(c), colorBlue(c)}) < threshold;
 }
 
-// The convex hull of the ink's pixel squares, counter-clockwise on screen
-// (monotone chain over the corners of each row's outermost ink pixels).
+}  // namespace
+
+// Monotone chain over the corners of each row's outermost ink pixels.
 std::vector<geometry::PointD> inkHull(const raster::Bitmap& mask) {
     std::vector<geometry::PointD> corners;
     for (int y = 0; y < mask.height(); ++y) {
@@ -56,7 +57,6 @@ std::vector<geometry::PointD> inkHull(const raster::Bitmap& mask) {
     return hull;
 }
 
-}  // namespace
 
 raster::Bitmap inkMask(const raster::Bitmap& picture, int inkThreshold) {
     raster::Bitmap mask(picture.width(), picture.height(), raster::PixelFormat::Mono1);
@@ -93,21 +93,23 @@ SealOutline sealOutlineOf(const model::TOutline& outline) {
 }
 
 std::vector<geometry::PointD> outlineInPixels(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored) {
-    if (!outline.known()) {
-        std::vector<geometry::PointD> hull = inkHull(mask);
-        if (mirrored)
-            for (geometry::PointD& p : hull) p.x = mask.width() - p.x;
-        return hull;
-    }
+    if (outline.known()) return placeOutline(mask.width(), mask.height(), outline, mirrored);
+    std::vector<geometry::PointD> hull = inkHull(mask);
+    if (mirrored)
+        for (geometry::PointD& p : hull) p.x = mask.width() - p.x;
+    return hull;
+}
+
+std::vector<geometry::PointD> placeOutline(int width, int height, const SealOutline& outline, bool mirrored) {
     // As the renderer places the design: its centre at (w div 2, h div 2),
     // 2 * min(w div 2, h div 2) pixels to spanMm.
-    const int cx = mask.width() / 2, cy = mask.height() / 2;
+    const int cx = width / 2, cy = height / 2;
     const double scale = 2.0 * std::min(cx, cy) / outline.spanMm;
     std::vector<geometry::PointD> points;
     points.reserve(outline.pointsMm.size());
     for (const geometry::PointD& p : outline.pointsMm) {
         const double x = cx + p.x * scale;
-        points.push_back({mirrored ? mask.width() - x : x, cy + p.y * scale});
+        points.push_back({mirrored ? width - x : x, cy + p.y * scale});
     }
     return points;
 }

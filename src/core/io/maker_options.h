@@ -49,10 +49,14 @@ raster::Bitmap inkMask(const raster::Bitmap& picture, int inkThreshold);
 // inside. One byte per pixel, 1 inside.
 std::vector<uint8_t> sealArea(const raster::Bitmap& mask, const SealOutline& outline);
 
-// The outline of a picture in its pixels (corners at whole numbers): the
-// known outline placed as the renderer places the design, or the convex hull
-// of the mask's ink; mirrored left to right when asked. Empty for a mask
-// without ink and no outline.
+// A known outline in the pixels of a width x height picture (corners at whole
+// numbers), placed as the renderer places the design; mirrored left to right
+// when asked.
+std::vector<geometry::PointD> placeOutline(int width, int height, const SealOutline& outline, bool mirrored);
+// The convex hull of a mask's ink pixels, counter-clockwise on screen; empty
+// without ink.
+std::vector<geometry::PointD> inkHull(const raster::Bitmap& mask);
+// The outline of a picture in its pixels: the known one, or the ink's hull.
 std::vector<geometry::PointD> outlineInPixels(const raster::Bitmap& mask, const SealOutline& outline, bool mirrored);
 
 // Mirror and negative applied to an ink mask in place.

@@ -14,6 +14,7 @@ const std::vector<PictureFormat>& pictureFormats() {
         {PictureKind::Svg, ".svg", nullptr, "SVG (*.svg)", true},
         {PictureKind::Pdf, ".pdf", nullptr, "PDF (*.pdf)", true},
         {PictureKind::Eps, ".eps", nullptr, "EPS (*.eps)", true},
+        {PictureKind::Dxf, ".dxf", nullptr, "DXF (*.dxf)", true},
     };
     return formats;
 }

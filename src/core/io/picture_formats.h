@@ -11,7 +11,7 @@ namespace orvex::io {
 // What saving a picture without pixels says, whatever the format.
 inline constexpr const char* kEmptyPictureMessage = "Пустой рисунок не записывается";
 
-enum class PictureKind { Bmp16, Png, Jpeg, Tiff, Svg, Pdf, Eps, Unknown };
+enum class PictureKind { Bmp16, Png, Jpeg, Tiff, Svg, Pdf, Eps, Dxf, Unknown };
 
 struct PictureFormat {
     PictureKind kind;

@@ -8,6 +8,7 @@
 #include "core/base/error.h"
 #include "core/base/files.h"
 #include "core/base/number_text.h"
+#include "core/geometry/outline.h"
 #include "core/geometry/units.h"
 #include "core/io/picture_export.h"
 #include "core/io/picture_formats.h"
@@ -58,6 +59,10 @@ void checkRaster(const SealPicture& p) {
 void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
     const double dpi = recordedDpiOf(p);
     const PictureOptions options{p.transparentPaper, p.jpegQuality, p.sizeKnown ? dpi : 0};
+    if (kind == PictureKind::Bmp16 && p.bmpBits == 1) {
+        raster::writeBmp(f, makerMask(p.bitmap, p.maker), 1, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0);
+        return;
+    }
     std::optional<raster::Bitmap> changed;
     if (p.maker.negative || p.maker.mirror) changed = makerPicture(p.bitmap, p.maker, p.ink);
     const raster::Bitmap& picture = changed ? *changed : p.bitmap;
@@ -69,6 +74,46 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
         case PictureKind::Jpeg: writeJpeg(f, picture, options); break;
         default: throw Error("Неизвестный тип рисунка");
     }
+}
+
+}  // namespace
+
+namespace {
+
+VectorKind vectorKindOf(PictureKind kind) {
+    switch (kind) {
+        case PictureKind::Pdf: return VectorKind::Pdf;
+        case PictureKind::Eps: return VectorKind::Eps;
+        case PictureKind::Dxf: return VectorKind::Dxf;
+        default: return VectorKind::Svg;
+    }
+}
+
+}  // namespace
+
+std::vector<geometry::PointD> cutLineOf(const SealPicture& p) {
+    const raster::Bitmap& b = p.bitmap;
+    const std::vector<geometry::PointD> pixels =
+        p.maker.outline.known() ? placeOutline(b.width(), b.height(), p.maker.outline, p.maker.mirror)
+                                : outlineInPixels(inkMask(b, p.maker.inkThreshold), {}, p.maker.mirror);
+    const double mmPerPixel = p.sizeMm / std::max(1, std::min(b.width(), b.height()));
+    std::vector<geometry::PointD> mm;
+    mm.reserve(pixels.size());
+    for (const geometry::PointD& q : pixels) mm.push_back({q.x * mmPerPixel, q.y * mmPerPixel});
+    return geometry::offsetPolygon(mm, p.cutOffsetMm);
+}
+
+namespace {
+
+std::vector<uint8_t> encodeVectorPicture(PictureKind kind, const SealPicture& p) {
+    const TracedSeal traced = traceMask(makerMask(p.bitmap, p.maker), p.trace);
+    VectorPage page = sealPage(traced, p.sizeMm, p.ink);
+    page.paper = p.paper;
+    if (p.cutLine) {
+        std::vector<geometry::PointD> line = cutLineOf(p);
+        if (line.size() >= 3) page.cutLines.push_back(std::move(line));
+    }
+    return encodeVectorPage(vectorKindOf(kind), page, p.vector);
 }
 
 }  // namespace
@@ -85,18 +130,19 @@ std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& p) {
         MakerOptions maker = p.maker;
         maker.inkThreshold = kMaxInkThreshold;  // the redrawn seal is only ink or paper
         return encodeSealPicture(kind, {redrawn, p.sizeMm, p.ink, maker, p.trace, p.sizeKnown, 0, p.transparentPaper,
-                                        p.jpegQuality, p.redrawDpi});
+                                        p.jpegQuality, p.redrawDpi, p.cutLine, p.cutOffsetMm, p.paper, p.vector,
+                                        p.bmpBits});
     }
     const double dpi = recordedDpiOf(p);
-    auto traced = [&] { return traceMask(makerMask(p.bitmap, p.maker), p.trace); };
     switch (kind) {
         case PictureKind::Bmp16:
         case PictureKind::Png:
         case PictureKind::Jpeg: return writeToMemory([&](std::FILE* f) { writeRaster(f, kind, p); });
         case PictureKind::Tiff: return encodeTiffG4(makerMask(p.bitmap, p.maker), dpi);
-        case PictureKind::Svg: return encodeVector(VectorKind::Svg, traced(), p.sizeMm, p.ink);
-        case PictureKind::Pdf: return encodeVector(VectorKind::Pdf, traced(), p.sizeMm, p.ink);
-        case PictureKind::Eps: return encodeVector(VectorKind::Eps, traced(), p.sizeMm, p.ink);
+        case PictureKind::Svg:
+        case PictureKind::Pdf:
+        case PictureKind::Eps:
+        case PictureKind::Dxf: return encodeVectorPicture(kind, p);
         case PictureKind::Unknown: break;
     }
     throw Error("Неизвестный тип рисунка");

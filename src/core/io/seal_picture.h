@@ -36,7 +36,25 @@ struct SealPicture {
     // for, which its whole pixels only approximate (1200 dpi of 40 mm is
     // 1890 px, 1200.15 dpi). Otherwise worked out from the side and sizeMm.
     double recordedDpi = 0;
+    // Vector outputs: a cut line along the seal's outline (maker.outline, for
+    // a bare bitmap the hull of its ink) cutOffsetMm outside it; a white
+    // sheet under the ink; how DXF flattens curves and which version it is.
+    bool cutLine = false;
+    double cutOffsetMm = 0;
+    bool paper = false;
+    VectorSettings vector{};
+    // BMP: 16 bits per pixel as the seal bitmap, or 1 (the maker's ink mask,
+    // black on white, as laser programs take it).
+    int bmpBits = 16;
 };
+
+// The bits per pixel a BMP gets unless asked: one for a maker's output at a
+// chosen dpi, else the seal bitmap's sixteen.
+inline int defaultBmpBits(double dpi) { return dpi > 0 ? 1 : 16; }
+
+// The cut line of a picture in its page's millimetres (origin at the top-left
+// corner), or empty when the picture has no ink and no outline.
+std::vector<geometry::PointD> cutLineOf(const SealPicture& picture);
 
 // The resolution a picture's file records.
 double recordedDpiOf(const SealPicture& picture);

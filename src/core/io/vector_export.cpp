@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cairo-pdf.h>
-#include <cairo-ps.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 #include <cstdio>
 #include <memory>
@@ -13,7 +10,6 @@
 
 #include "core/base/error.h"
 #include "core/base/lazy_library.h"
-#include "core/base/version.h"
 #include "core/geometry/units.h"
 #include "core/io/picture_formats.h"
 
@@ -32,11 +28,6 @@ ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_image_surface_get_stride)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_line_to)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_move_to)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_new_path)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_paint)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_pdf_surface_create_for_stream)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_pdf_surface_set_metadata)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_ps_surface_create_for_stream)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_ps_surface_set_eps)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_restore)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_save)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_scale)
@@ -46,17 +37,12 @@ ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_set_source_rgb)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_status)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_status_to_string)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_surface_destroy)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_surface_finish)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_surface_flush)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_surface_status)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_svg_surface_create_for_stream)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_svg_surface_set_document_unit)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_translate)
 }  // namespace lazy
 
 namespace {
-
-constexpr double kPointsPerMm = 72.0 / geometry::kMmPerInch;
 
 struct SurfaceFree {
     void operator()(cairo_surface_t* s) const { lazy::cairo_surface_destroy(s); }
@@ -66,16 +52,6 @@ struct ContextFree {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 using Context = std::unique_ptr<cairo_t, ContextFree>;
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(closure);
-    try {
-        out->insert(out->end(), data, data + length);
-    } catch (...) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
 
 void check(cairo_status_t status) {
     if (status != CAIRO_STATUS_SUCCESS) throw Error(std::string("Vector output failed: ") + lazy::cairo_status_to_string(status));
@@ -116,92 +92,37 @@ void fillSeal(cairo_t* cr, const TracedSeal& seal, double left, double top, doub
     lazy::cairo_fill(cr);
 }
 
-void paintWhite(cairo_t* cr) {
-    lazy::cairo_set_source_rgb(cr, 1, 1, 1);
-    lazy::cairo_paint(cr);
-}
-
-// Cairo's EPS bounding box hugs the ink; a maker's program places the file by
-// it, so it is widened to the whole page the seal was drawn on.
-void setEpsBoundingBox(std::vector<uint8_t>& eps, double widthPt, double heightPt) {
-    std::string text(eps.begin(), eps.end());
-    auto replaceLine = [&](const std::string& key, const std::string& value) {
-        const size_t at = text.find(key);
-        if (at == std::string::npos) return;
-        const size_t end = text.find('\n', at);
-        text.replace(at, (end == std::string::npos ? text.size() : end) - at, key + value);
-    };
-    // PostScript wants a decimal point, whatever the C library's locale.
-    auto fixed4 = [](double v) {
-        char buf[48];
-        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4).ptr);
-    };
-    const std::string box = " 0 0 " + std::to_string(static_cast<int>(std::ceil(widthPt))) + " " +
-                            std::to_string(static_cast<int>(std::ceil(heightPt)));
-    const std::string hiRes = "\n%%HiResBoundingBox: 0 0 " + fixed4(widthPt) + " " + fixed4(heightPt);
-    replaceLine("%%BoundingBox:", box + hiRes);
-    replaceLine("%%PageBoundingBox:", box);
-    eps.assign(text.begin(), text.end());
-}
-
-std::vector<uint8_t> finish(Surface& surface, Context& cr, std::vector<uint8_t>& bytes) {
-    check(lazy::cairo_status(cr.get()));
-    cr.reset();
-    lazy::cairo_surface_finish(surface.get());
-    check(lazy::cairo_surface_status(surface.get()));
-    surface.reset();
-    return std::move(bytes);
-}
-
 }  // namespace
 
-std::vector<uint8_t> encodeVector(VectorKind kind, const TracedSeal& seal, double sideMm, TColor ink) {
+std::vector<uint8_t> encodeVectorPage(VectorKind kind, const VectorPage& page, const VectorSettings& settings) {
+    if (!(page.widthMm > 0 && page.heightMm > 0)) throw Error(kEmptyPictureMessage);
+    switch (kind) {
+        case VectorKind::Svg: return writeSvgPage(page);
+        case VectorKind::Pdf: return writePdfPage(page);
+        case VectorKind::Eps: return writeEpsPage(page);
+        case VectorKind::Dxf: return writeDxfPage(page, settings);
+    }
+    throw Error("Неизвестный тип рисунка");
+}
+
+VectorPage sealPage(const TracedSeal& seal, double sideMm, TColor ink) {
     const int shorter = std::min(seal.width, seal.height);
     if (shorter <= 0) throw Error(kEmptyPictureMessage);
-    const double widthMm = sideMm * seal.width / shorter, heightMm = sideMm * seal.height / shorter;
-    std::vector<uint8_t> bytes;
-    Surface surface;
-    double unitsPerMm = kPointsPerMm;
-    switch (kind) {
-        case VectorKind::Svg:
-            // Millimetres as the document's own unit, so the file states its true size.
-            surface.reset(lazy::cairo_svg_surface_create_for_stream(appendBytes, &bytes, widthMm, heightMm));
-            lazy::cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
-            unitsPerMm = 1;
-            break;
-        case VectorKind::Pdf:
-            surface.reset(lazy::cairo_pdf_surface_create_for_stream(appendBytes, &bytes, widthMm * kPointsPerMm,
-                                                              heightMm * kPointsPerMm));
-            lazy::cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramTitle);
-            break;
-        case VectorKind::Eps:
-            surface.reset(lazy::cairo_ps_surface_create_for_stream(appendBytes, &bytes, widthMm * kPointsPerMm,
-                                                             heightMm * kPointsPerMm));
-            lazy::cairo_ps_surface_set_eps(surface.get(), 1);
-            break;
-    }
-    check(lazy::cairo_surface_status(surface.get()));
-    Context cr(lazy::cairo_create(surface.get()));
-    if (kind == VectorKind::Pdf) paintWhite(cr.get());
-    fillSeal(cr.get(), seal, 0, 0, sideMm * unitsPerMm, ink);
-    std::vector<uint8_t> out = finish(surface, cr, bytes);
-    if (kind == VectorKind::Eps) setEpsBoundingBox(out, widthMm * kPointsPerMm, heightMm * kPointsPerMm);
-    return out;
+    VectorPage page;
+    page.widthMm = sideMm * seal.width / shorter;
+    page.heightMm = sideMm * seal.height / shorter;
+    page.seals.push_back({&seal, 0, 0, sideMm, ink});
+    return page;
 }
 
 std::vector<uint8_t> encodeSheetPdf(const TracedSeal& seal, const SheetPlacement& at, TColor ink) {
-    std::vector<uint8_t> bytes;
-    Surface surface(lazy::cairo_pdf_surface_create_for_stream(appendBytes, &bytes, at.sheetWidthMm * kPointsPerMm,
-                                                        at.sheetHeightMm * kPointsPerMm));
-    check(lazy::cairo_surface_status(surface.get()));
-    lazy::cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramTitle);
-    Context cr(lazy::cairo_create(surface.get()));
-    paintWhite(cr.get());
+    VectorPage page;
+    page.widthMm = at.sheetWidthMm;
+    page.heightMm = at.sheetHeightMm;
     const int shorter = std::max(1, std::min(seal.width, seal.height));
     const double widthMm = at.sealSideMm * seal.width / shorter, heightMm = at.sealSideMm * seal.height / shorter;
-    fillSeal(cr.get(), seal, (at.centreXMm - widthMm / 2) * kPointsPerMm, (at.centreYMm - heightMm / 2) * kPointsPerMm,
-             at.sealSideMm * kPointsPerMm, ink);
-    return finish(surface, cr, bytes);
+    page.seals.push_back({&seal, at.centreXMm - widthMm / 2, at.centreYMm - heightMm / 2, at.sealSideMm, ink});
+    return writePdfPage(page);
 }
 
 raster::Bitmap rasteriseTraced(const TracedSeal& seal, int width, int height) {

@@ -1,8 +1,7 @@
-// Traced seals as vector files at their true size (Cairo's SVG, PDF and
-// PostScript surfaces): the seal page is exactly as many millimetres as the
-// design's shorter side spans, the ink one colour, the paper transparent
-// (SVG, EPS) or white (PDF). Also the sheet page for printing and the traced
-// curves drawn back into pixels at another size.
+// Traced seals as vector files at their true size: the seal page is exactly
+// as many millimetres as the design's shorter side spans, the ink one colour,
+// nothing under it (the page is the medium). Also the sheet page for
+// printing and the traced curves drawn back into pixels at another size.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +9,21 @@
 
 #include "core/base/color.h"
 #include "core/io/seal_tracing.h"
+#include "core/io/vector_page.h"
 #include "core/raster/bitmap.h"
 
 namespace orvex::io {
 
-enum class VectorKind { Svg, Pdf, Eps };
+enum class VectorKind { Svg, Pdf, Eps, Dxf };
+
+// A vector page in the kind's format.
+std::vector<uint8_t> encodeVectorPage(VectorKind kind, const VectorPage& page, const VectorSettings& settings = {});
 
 // One page of sideMm across the traced picture's shorter side.
-std::vector<uint8_t> encodeVector(VectorKind kind, const TracedSeal& seal, double sideMm, TColor ink);
+VectorPage sealPage(const TracedSeal& seal, double sideMm, TColor ink);
+inline std::vector<uint8_t> encodeVector(VectorKind kind, const TracedSeal& seal, double sideMm, TColor ink) {
+    return encodeVectorPage(kind, sealPage(seal, sideMm, ink));
+}
 
 // Where a seal goes on a sheet: its centre, in millimetres from the sheet's
 // left and top edges, and the millimetres across its shorter side.
@@ -26,7 +32,7 @@ struct SheetPlacement {
     double centreXMm = 105, centreYMm = 100;
     double sealSideMm = 40;
 };
-// A white PDF page of the sheet with the seal at its place.
+// A PDF page of the sheet with the seal at its place.
 std::vector<uint8_t> encodeSheetPdf(const TracedSeal& seal, const SheetPlacement& placement, TColor ink);
 
 // The traced curves filled into a width x height Mono1 bitmap (black ink),

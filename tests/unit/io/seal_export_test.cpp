@@ -141,8 +141,7 @@ TEST_F(SealExport, InkTakesTheGivenColour) {
     const TColor red = makeColor(200, 16, 32);
     const raster::Bitmap& seal = startupSeal();
     const auto bytes = encodeSealPicture(PictureKind::Svg, {seal, kSealMm, red});
-    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("fill:rgb(78.431373%,6.27451%,12.54902%)"),
-              std::string::npos);
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("fill=\"#c81020\""), std::string::npos);
 }
 
 TEST_F(SealExport, EpsBoundingBoxIsThePage) {
