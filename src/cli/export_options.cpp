@@ -22,23 +22,39 @@ double doubleValue(ArgReader& in, const std::string& option, double lo, double h
 
 }  // namespace
 
-const char kExportUsage[] =
-    "[--dpi D] [--mirror] [--negative [--keep-outer-paper]] [--ink-threshold T]";
+const char kExportUsage[] = "[--bits 1|16] [--mirror] [--negative [--keep-outer-paper]] [--ink-threshold T]";
+const char kVectorUsage[] = "[--cut-line] [--cut-offset MM] [--paper] [--dxf-version R12|R2000] [--flatten MM]";
 const char kTraceUsage[] = "[--trace-corners A] [--trace-speckle N] [--trace-tolerance T]";
 
 std::string exportHelp() {
     // Ranges and defaults as the options read them.
     const io::TraceSettings trace;
     const io::MakerOptions maker;
+    const io::VectorSettings vector;
     return std::string() +
            "Output for seal makers (.bmp .png .jpg .tif rasters record their resolution;\n"
-           ".svg .pdf .eps are traced into curves on a page of the seal's true size):\n"
+           ".svg .pdf .eps .dxf are traced into curves on a page of the seal's true size,\n"
+           "in millimetres, the ink on layer ENGRAVE):\n"
            "  --dpi D              raster at D dots per inch of the seal's true size\n"
+           "  --bits 1|16          .bmp: 1 bit (the ink mask, black on white) or 16 as the seal\n"
+           "                       bitmap (default 1 with --dpi, else 16)\n"
            "  --mirror             mirrored left to right, as a stamp prints reversed\n"
            "  --negative           ink becomes paper and paper ink\n"
            "  --keep-outer-paper   with --negative: paper outside the seal's outline stays paper\n"
            "  --ink-threshold T    a pixel is ink when its darkest channel is below T (" +
-           std::to_string(io::kMinInkThreshold) + ".." + std::to_string(io::kMaxInkThreshold) + ", default " + std::to_string(maker.inkThreshold) + ")\n" +
+           std::to_string(io::kMinInkThreshold) + ".." + std::to_string(io::kMaxInkThreshold) + ", default " +
+           std::to_string(maker.inkThreshold) + ";\n                       white is always paper)\n" +
+           "  --cut-line           vectors: the seal's outline (for a bare bitmap the hull of its\n"
+           "                       ink) as a red hairline on layer CUT, for cutting the stamp out\n"
+           "  --cut-offset MM      the cut line MM outside the outline (0.." + formatGeneral(kMaxCutOffsetMm) +
+           ",\n                       default 0); implies --cut-line\n" +
+           "  --paper              .svg .pdf .eps: a white sheet under the ink (by default the page\n"
+           "                       itself is the medium and nothing is drawn under the ink)\n"
+           "  --dxf-version V      .dxf: R2000 (LWPOLYLINE, default) or R12 (POLYLINE, AC1009)\n"
+           "  --flatten MM         .dxf: curves become lines straying at most MM from them\n"
+           "                       (" +
+           formatGeneral(io::kMinFlattenMm) + ".." + formatGeneral(io::kMaxFlattenMm) + ", default " +
+           formatGeneral(vector.flattenMm) + ")\n" +
            "  --trace-corners A    corner threshold 0.." + formatGeneral(io::kMaxAlphamax).substr(0, 6) +
            ": 0 sharp, higher rounder (default " + formatGeneral(trace.alphamax) + ")\n" +
            "  --trace-speckle N    drop ink specks of up to N pixels (default " + std::to_string(trace.turdsize) +
@@ -69,6 +85,36 @@ bool readExportOption(const std::string& a, ArgReader& in, ExportOptions& out) {
         out.dpi = doubleValue(in, a, 0, kMaxDpi, true);
         return true;
     }
+    if (a == "--cut-line") {
+        out.cutLine = true;
+        return true;
+    }
+    if (a == "--cut-offset") {
+        out.cutOffsetMm = doubleValue(in, a, 0, kMaxCutOffsetMm, false);
+        out.cutLine = true;
+        return true;
+    }
+    if (a == "--paper") {
+        out.paper = true;
+        return true;
+    }
+    if (a == "--bits") {
+        const std::string v = in.value(a);
+        if (v != "1" && v != "16") throw UsageError("--bits takes 1 or 16, not '" + v + "'");
+        out.bmpBits = v == "1" ? 1 : 16;
+        return true;
+    }
+    if (a == "--dxf-version" || a == "--flatten") {
+        if (a == "--flatten") {
+            out.vector.flattenMm = doubleValue(in, a, io::kMinFlattenMm, io::kMaxFlattenMm, false);
+        } else {
+            const std::string v = in.value(a);
+            if (v != "R12" && v != "R2000") throw UsageError("--dxf-version takes R12 or R2000, not '" + v + "'");
+            out.vector.dxfVersion = v == "R12" ? io::DxfVersion::R12 : io::DxfVersion::R2000;
+        }
+        out.dxfGiven = true;
+        return true;
+    }
     if (a == "--mirror") out.maker.mirror = true;
     else if (a == "--negative") out.maker.negative = true;
     else if (a == "--keep-outer-paper") out.maker.keepOuterPaper = true;
@@ -85,7 +131,20 @@ void checkExportOptions(const ExportOptions& options, io::PictureKind kind, bool
     if (options.dpi > 0 && vector)
         throw UsageError("--dpi is for raster outputs; a vector page is measured in millimetres");
     if (options.traceGiven && !vector && !tracesRaster)
-        throw UsageError("--trace-... options need a .svg, .pdf or .eps output");
+        throw UsageError("--trace-... options need a .svg, .pdf, .eps or .dxf output");
+    if (options.cutLine && !vector) throw UsageError("--cut-line is for .svg, .pdf, .eps and .dxf outputs");
+    if (options.paper && (!vector || kind == io::PictureKind::Dxf))
+        throw UsageError("--paper is for .svg, .pdf and .eps outputs");
+    if (options.dxfGiven && kind != io::PictureKind::Dxf) throw UsageError("--dxf-version and --flatten need a .dxf output");
+    if (options.bmpBits != 0 && kind != io::PictureKind::Bmp16) throw UsageError("--bits is for .bmp outputs");
+}
+
+void ExportOptions::applyTo(io::SealPicture& picture) const {
+    picture.cutLine = cutLine;
+    picture.cutOffsetMm = cutOffsetMm;
+    picture.paper = paper;
+    picture.vector = vector;
+    picture.bmpBits = bmpBits != 0 ? bmpBits : io::defaultBmpBits(dpi);
 }
 
 int dpiSide(double dpi, double sizeMm) {

@@ -21,13 +21,26 @@ struct ExportOptions {
     double dpi = 0;  // 0 when not given
     bool traceGiven = false;
     bool makerGiven = false;
+    // Vector outputs.
+    bool cutLine = false;
+    double cutOffsetMm = 0;
+    bool paper = false;
+    io::VectorSettings vector;
+    bool dxfGiven = false;
+    int bmpBits = 0;  // 0: io::defaultBmpBits
+
+    // Copies what the options ask of the output file into picture.
+    void applyTo(io::SealPicture& picture) const;
 };
 
-// Reads option a (and its value) when it is one of these; false otherwise.
+// The cut line's greatest distance outside the outline, in millimetres.
+constexpr double kMaxCutOffsetMm = 10;
+
 // The kind of picture an output name asks for; a usage error when there is
 // no output or its ending names no picture format.
 io::PictureKind outputKind(const std::string& out);
 
+// Reads option a (and its value) when it is one of these; false otherwise.
 bool readTraceOption(const std::string& a, ArgReader& in, ExportOptions& out);
 bool readExportOption(const std::string& a, ArgReader& in, ExportOptions& out);
 
@@ -48,6 +61,7 @@ void writeSealPicture(const std::string& out, const io::SealPicture& picture);
 
 // The options as the usage line and the help list them.
 extern const char kExportUsage[];
+extern const char kVectorUsage[];
 extern const char kTraceUsage[];
 std::string exportHelp();  // the list of the maker and trace options, with their defaults
 

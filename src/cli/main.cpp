@@ -39,7 +39,7 @@ const char kUsage[] =
     "  new      write the start-up design as a parameter file\n"
     "  dump     print a design as JSON\n"
     "  set      edit fields of a design through the window's rules\n"
-    "  render   render a design to .bmp (16-bit), .png, .jpg, .tif (1-bit), .svg, .pdf or .eps\n"
+    "  render   render a design to .bmp, .png, .jpg, .tif (1-bit), .svg, .pdf, .eps or .dxf\n"
     "  retouch  apply retouching operations to a seal bitmap\n"
     "  sheet    the design's sheet as a true-size PDF with the seal at its place\n"
     "\n"

@@ -19,12 +19,14 @@ std::string renderHelp() {
     return std::string() +
            "usage: orvex-cli render [--design IN.rvx] [--size N | --dpi D] [--preview] [--transparent]\n"
            "                        " + kExportUsage + "\n"
+           "                        " + kVectorUsage + "\n"
            "                        " + kTraceUsage + " OUT\n"
            "\n"
            "Renders a design as \"Создать\" does and writes OUT by its extension: .bmp\n"
-           "(16 bits per pixel, 5-5-5), .png, .jpg, .tif (1 bit), or the vector formats\n"
-           ".svg, .pdf and .eps, at the seal's true size. A design whose outline is not\n"
-           "placed is refused with \"Установите форму!\" (exit 1).\n"
+           "(16 bits per pixel, 5-5-5, or 1 bit), .png, .jpg, .tif (1 bit), or the vector\n"
+           "formats .svg, .pdf, .eps and .dxf, at the seal's true size. Negative and cut\n"
+           "line follow the design's outline. A design whose outline is not placed is\n"
+           "refused with \"Установите форму!\" (exit 1).\n"
            "Options (whole numbers are decimal):\n"
            "  --design IN.rvx  the design (default: the start-up design)\n"
            "  --size N         N x N pixels, 1.." + std::to_string(io::kMaxExportSize) + " (default " +
@@ -71,6 +73,7 @@ int runRender(const std::vector<std::string>& args) {
     io::SealPicture picture{seal, sizeMm, design.inkColor, options.maker, options.trace};
     picture.transparentPaper = transparent;
     picture.recordedDpi = options.dpi;  // as asked, not as the whole pixels round it
+    options.applyTo(picture);
     writeSealPicture(out, picture);
     return kExitOk;
 }

@@ -119,11 +119,14 @@ std::string retouchHelp() {
     std::string h =
         std::string("usage: orvex-cli retouch IN.bmp OUT [--seed S] [--lines n] [--tolerance T] [--ink RRGGBB]\n") +
         "                        [--form-size MM] [--dpi D] " + kExportUsage + "\n" +
+        "                        " + kVectorUsage + "\n" +
         "                        " + kTraceUsage + " OP...\n" +
         "\n"
         "Loads a seal bitmap, applies the operations in the order given and writes OUT\n"
-        "by its extension: .bmp, .png, .jpg, .tif (1 bit), .svg, .pdf or .eps. Without\n"
-        "operations the seal is only converted, for a .tif, a vector file or maker options.\n"
+        "by its extension: .bmp, .png, .jpg, .tif (1 bit), .svg, .pdf, .eps or .dxf.\n"
+        "Without operations the seal is only converted, for a .tif, a vector file or\n"
+        "maker options. A bare bitmap has no outline: what is inside the seal (for\n"
+        "--keep-outer-paper and --cut-line) is the convex hull of its ink.\n"
         "Options (whole numbers are decimal):\n"
         "  --seed S        state of the retouching generator, 0..4294967295 (default: the clock)\n"
         "  --lines n       \"Кол-во линий\" of a full run, " + rangeOf("retouch.lineCount").text() + " (default 1000)\n"
@@ -208,7 +211,9 @@ int runRetouch(const std::vector<std::string>& args) {
 
     const TColor ink = inkGiven ? design.inkColor : io::dominantInk(editor.bitmap(), options.maker.inkThreshold);
     if (options.dpi > 0) dpiSide(options.dpi, sizeMm);
-    writeSealPicture(output, {editor.bitmap(), sizeMm, ink, options.maker, options.trace, sizeKnown, options.dpi});
+    io::SealPicture out{editor.bitmap(), sizeMm, ink, options.maker, options.trace, sizeKnown, options.dpi};
+    options.applyTo(out);
+    writeSealPicture(output, out);
     return kExitOk;
 }
 
