@@ -10,7 +10,8 @@ packages=(
   libgl-dev
   libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev
-  libpotrace-dev libcairo2-dev libtiff-dev librsvg2-bin poppler-utils
+  libpotrace-dev libcairo2-dev libtiff-dev libdxflib-dev zlib1g-dev
+  librsvg2-bin poppler-utils ghostscript python3-ezdxf
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-symbola
   fonts-urw-base35

@@ -1,0 +1,336 @@
+// The vector files a stamp shop opens, checked with the programs it opens them
+// in: Ghostscript measures where EPS and PDF put the ink, ezdxf (Debian's
+// python3-ezdxf) reads the DXF, and the SVG's path data is read as text.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "core/base/files.h"
+#include "core/io/maker_options.h"
+#include "core/io/seal_picture.h"
+#include "core/io/startup_picture.h"
+#include "core/io/vector_export.h"
+#include "core/render/renderer.h"
+#include "export_tools.h"
+
+namespace orvex::io {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvex::io::testing;
+
+constexpr int kSide = 1400;
+constexpr double kSealMm = 40;
+
+struct Startup {
+    model::TSealDesign design;
+    raster::Bitmap seal;
+};
+const Startup& startup() {
+    static const Startup s = [] {
+        Startup out{startupDesign("."), raster::Bitmap(kSide, kSide, raster::PixelFormat::Rgb555)};
+        model::TSealDesign d = out.design;
+        render::Renderer renderer(d);
+        renderer.preview(out.seal, 1);
+        return out;
+    }();
+    return s;
+}
+
+// What a command printed on stdout and stderr, and its exit status.
+std::pair<int, std::string> runCommand(const std::string& command) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return {-1, out};
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    return {pclose(p), out};
+}
+
+// A number in C notation, whatever the C library's locale (tests also run
+// under ru_RU, where strtod stops at the point).
+double cNumber(const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Ghostscript's own measure of the marks a file makes, in points from the
+// page's bottom-left corner.
+Box ghostscriptBox(const fs::path& file) {
+    const auto [status, out] =
+        runCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + file.string() + "'");
+    EXPECT_EQ(status, 0) << out;
+    std::smatch m;
+    const std::regex hiRes(R"(%%HiResBoundingBox: ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+))");
+    if (!std::regex_search(out, m, hiRes)) {
+        ADD_FAILURE() << "no bounding box from gs: " << out;
+        return {};
+    }
+    return {cNumber(m[1]), cNumber(m[2]), cNumber(m[3]), cNumber(m[4])};
+}
+
+// The ink's extent on a seal page, from the traced curves themselves.
+Box inkBoxMm(const SealPicture& picture) {
+    const TracedSeal traced = traceMask(makerMask(picture.bitmap, picture.maker), picture.trace);
+    const PlacedSeal placed{&traced, 0, 0, picture.sizeMm, clBlack};
+    Box b{1e9, 1e9, -1e9, -1e9};
+    for (const auto& contour : flattenedContours(placed, 0.001))
+        for (const PointD& p : contour) {
+            b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
+            b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+        }
+    return b;
+}
+
+class VectorOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orvex-vector-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    SealPicture picture() const {
+        SealPicture p{startup().seal, kSealMm};
+        p.maker.outline = sealOutlineOf(startup().design.outline);
+        return p;
+    }
+    fs::path write(const std::string& name, const SealPicture& p) const {
+        const fs::path path = dir_ / name;
+        saveSealPicture(path.string(), p);
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(VectorOutput, EpsAndPdfPutTheInkWhereTheTracedCurvesAre) {
+    if (!requireTool("gs")) return;
+    const SealPicture p = picture();
+    const Box eps = ghostscriptBox(write("seal.eps", p)), pdf = ghostscriptBox(write("seal.pdf", p));
+    // Expected in points, y upwards from the bottom of the 40 mm page.
+    const Box ink = inkBoxMm(p);
+    const double k = 72 / 25.4, h = kSealMm * k;
+    const Box expected{ink.x0 * k, h - ink.y1 * k, ink.x1 * k, h - ink.y0 * k};
+    const double tolerance = 0.01 * k;  // 0.01 mm
+    for (const auto& [name, box] : {std::pair{"EPS", eps}, std::pair{"PDF", pdf}}) {
+        EXPECT_NEAR(box.x0, expected.x0, tolerance) << name;
+        EXPECT_NEAR(box.y0, expected.y0, tolerance) << name;
+        EXPECT_NEAR(box.x1, expected.x1, tolerance) << name;
+        EXPECT_NEAR(box.y1, expected.y1, tolerance) << name;
+    }
+    EXPECT_NEAR(eps.y0, pdf.y0, tolerance);
+    EXPECT_NEAR(eps.y1, pdf.y1, tolerance);
+}
+
+// How opaque Ghostscript draws the page's top-left corner (outside the seal)
+// on a transparent background: 0 where nothing is painted.
+int cornerAlpha(const fs::path& file) {
+    const fs::path png = file.string() + ".png";
+    const auto [status, out] = runCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pngalpha -r20 -o '" +
+                                          png.string() + "' '" + file.string() + "'");
+    EXPECT_EQ(status, 0) << out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.string().c_str())) return -1;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return -1;
+    return px[3];
+}
+
+// The page is the medium: nothing is painted under the ink unless asked
+// (Inkscape took a white square beside the seal as an object to engrave).
+TEST_F(VectorOutput, PaperIsDrawnOnlyWhenAsked) {
+    if (!requireTool("gs")) return;
+    SealPicture p = picture();
+    for (const char* name : {"seal.pdf", "seal.eps"}) {
+        p.paper = false;
+        EXPECT_EQ(cornerAlpha(write(name, p)), 0) << name;
+        p.paper = true;
+        EXPECT_EQ(cornerAlpha(write(name, p)), 255) << name;
+    }
+    p.paper = false;
+    const auto svg = readFile(write("seal.svg", p).string(), 1 << 26);
+    EXPECT_EQ(std::string(svg.begin(), svg.end()).find("<rect"), std::string::npos);
+}
+
+TEST_F(VectorOutput, SvgPathsAreRelativeToTheMicrometre) {
+    const auto bytes = readFile(write("seal.svg", picture()).string(), 1 << 26);
+    const std::string svg(bytes.begin(), bytes.end());
+    EXPECT_NE(svg.find("width=\"40mm\" height=\"40mm\" viewBox=\"0 0 40 40\""), std::string::npos);
+    const std::string head = "<path fill=\"#000000\" d=\"";
+    const size_t at = svg.find(head);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + head.size();
+    const std::string d = svg.substr(from, svg.find('"', from) - from);
+    ASSERT_GT(d.size(), 1000u);
+    // Relative commands only, and no number with more than three decimals.
+    EXPECT_EQ(d.find_first_of("MLCZHV"), std::string::npos);
+    int decimals = -1, most = 0;
+    for (const char c : d) {
+        if (c == '.') decimals = 0;
+        else if (c >= '0' && c <= '9' && decimals >= 0) most = std::max(most, ++decimals);
+        else decimals = -1;
+    }
+    EXPECT_EQ(most, 3);
+    // Drawn back by rsvg-convert it is still the seal: DrawnBack.CoversTheBitmapsInk.
+}
+
+TEST_F(VectorOutput, CutLineFollowsTheOutline) {
+    SealPicture p = picture();
+    p.cutLine = true;
+    const std::vector<PointD> line = cutLineOf(p);
+    ASSERT_GE(line.size(), 16u);
+    for (const PointD& q : line) ASSERT_NEAR(std::hypot(q.x - 20, q.y - 20), 19, 0.011);  // the 19 mm circle
+    p.cutOffsetMm = 1;
+    for (const PointD& q : cutLineOf(p)) ASSERT_NEAR(std::hypot(q.x - 20, q.y - 20), 20, 0.02);
+    // A bare bitmap: the hull of its ink, which reaches the outer line's edge.
+    p.cutOffsetMm = 0;
+    p.maker.outline = {};
+    for (const PointD& q : cutLineOf(p)) ASSERT_NEAR(std::hypot(q.x - 20, q.y - 20), 19, 0.08);
+    // Each format puts it on a layer of its own.
+    p.maker.outline = sealOutlineOf(startup().design.outline);
+    for (const char* name : {"cut.svg", "cut.eps", "cut.pdf"}) {
+        const auto bytes = readFile(write(name, p).string(), 1 << 26);
+        const std::string text(bytes.begin(), bytes.end());
+        const std::string mark = fs::path(name).extension() == ".svg" ? "inkscape:label=\"CUT\""
+                                 : fs::path(name).extension() == ".pdf" ? "/Name (CUT)"
+                                                                        : "0 setlinewidth";
+        EXPECT_NE(text.find(mark), std::string::npos) << name;
+    }
+}
+
+// ezdxf's reading of a DXF: a line "key value..." per fact.
+std::map<std::string, std::string> readDxf(const fs::path& file) {
+    static const char* script = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+print('version', doc.dxfversion)
+print('insunits', doc.header.get('$INSUNITS', 0))
+print('extmin', *doc.header.get('$EXTMIN', (0, 0, 0))[:2])
+print('extmax', *doc.header.get('$EXTMAX', (0, 0, 0))[:2])
+for layer in ('ENGRAVE', 'CUT'):
+    pts, closed, count = [], 0, 0
+    for e in msp.query('LWPOLYLINE POLYLINE[layer=="%s"]' % layer):
+        count += 1
+        closed += bool(e.closed if e.dxftype() == 'LWPOLYLINE' else e.is_closed)
+        pts += [(p[0], p[1]) for p in (e.get_points('xy') if e.dxftype() == 'LWPOLYLINE' else e.points())]
+    print(layer, count, closed)
+    if pts:
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        print(layer + 'box', min(xs), min(ys), max(xs), max(ys))
+print('types', *sorted({e.dxftype() for e in msp}))
+)";
+    const fs::path py = file.parent_path() / "read_dxf.py";
+    {
+        std::FILE* f = std::fopen(py.string().c_str(), "w");
+        std::fputs(script, f);
+        std::fclose(f);
+    }
+    // Debian's Python, where python3-ezdxf is installed.
+    const auto [status, out] = runCommand("/usr/bin/python3 '" + py.string() + "' '" + file.string() + "'");
+    EXPECT_EQ(status, 0) << out;
+    std::map<std::string, std::string> facts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) facts[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return facts;
+}
+
+std::vector<double> numbers(const std::string& text) {
+    std::vector<double> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) out.push_back(cNumber(word));
+    return out;
+}
+
+TEST_F(VectorOutput, DxfReadsBackInMillimetresWithClosedContours) {
+    if (!requireTool("/usr/bin/python3") || runCommand("/usr/bin/python3 -c 'import ezdxf'").first != 0) {
+        ADD_FAILURE() << "python3-ezdxf is not installed; scripts/deps.sh installs it";
+        return;
+    }
+    SealPicture p = picture();
+    p.cutLine = true;
+    const Box ink = inkBoxMm(p);
+    for (const auto& [version, name, entity] :
+         {std::tuple{DxfVersion::R2000, "AC1015", "LWPOLYLINE"}, std::tuple{DxfVersion::R12, "AC1009", "POLYLINE"}}) {
+        p.vector.dxfVersion = version;
+        const auto facts = readDxf(write(std::string("seal-") + name + ".dxf", p));
+        EXPECT_EQ(facts.at("version"), name);
+        if (version == DxfVersion::R2000) {
+            EXPECT_EQ(facts.at("insunits"), "4");
+        }
+        EXPECT_EQ(facts.at("types"), entity);
+        const std::vector<double> extMax = numbers(facts.at("extmax"));
+        ASSERT_EQ(extMax.size(), 2u);
+        EXPECT_NEAR(extMax[0], kSealMm, 0.05);
+        EXPECT_NEAR(extMax[1], kSealMm, 0.05);
+        // Every entity closed, on the two layers.
+        const std::vector<double> engrave = numbers(facts.at("ENGRAVE")), cut = numbers(facts.at("CUT"));
+        EXPECT_GT(engrave[0], 10);
+        EXPECT_EQ(engrave[0], engrave[1]) << name;
+        EXPECT_EQ(cut, (std::vector<double>{1, 1})) << name;
+        // The ink where the curves are (y upwards in DXF), the cut line on the
+        // 19 mm circle of the outline.
+        const std::vector<double> box = numbers(facts.at("ENGRAVEbox"));
+        EXPECT_NEAR(box[0], ink.x0, 0.02);
+        EXPECT_NEAR(box[1], kSealMm - ink.y1, 0.02);
+        EXPECT_NEAR(box[2], ink.x1, 0.02);
+        EXPECT_NEAR(box[3], kSealMm - ink.y0, 0.02);
+        EXPECT_EQ(numbers(facts.at("CUTbox")).size(), 4u);
+        for (const double v : numbers(facts.at("CUTbox"))) EXPECT_NEAR(std::abs(v - 20), 19, 0.011);
+    }
+}
+
+TEST(Flattening, StaysWithinTheToleranceOfTheCurve) {
+    // A quarter circle as one Bezier curve; its points lie within 0.03 % of r.
+    TracedSeal t;
+    t.width = t.height = 100;
+    const double r = 100, c = 0.5523 * r;
+    t.ops = {TracedSeal::Op::Move, TracedSeal::Op::Curve, TracedSeal::Op::Close};
+    t.points = {{r, 0}, {r, c}, {c, r}, {0, r}};
+    const PlacedSeal placed{&t, 0, 0, 100, clBlack};
+    for (const double tolerance : {0.5, 0.01, 0.001}) {
+        const auto contours = flattenedContours(placed, tolerance);
+        ASSERT_EQ(contours.size(), 1u);
+        const auto& pts = contours.front();
+        EXPECT_GT(pts.size(), 2u);
+        // Every chord's midpoint stays within the tolerance of the circle.
+        for (size_t i = 1; i < pts.size(); ++i) {
+            const double mx = (pts[i - 1].x + pts[i].x) / 2, my = (pts[i - 1].y + pts[i].y) / 2;
+            EXPECT_LT(r - std::hypot(mx, my), tolerance + 0.03) << tolerance;
+        }
+    }
+}
+
+TEST(NumberText, MicrometresInTheFewestDigits) {
+    const std::pair<int64_t, const char*> cases[] = {{0, "0"},       {1500, "1.5"},   {-20, "-0.02"}, {40000, "40"},
+                                                     {-1, "-0.001"}, {123456, "123.456"}, {-1000, "-1"}};
+    for (const auto& [um, text] : cases) EXPECT_EQ(mmText(um), text) << um;
+    EXPECT_EQ(mmText(-20, true), "-.02");
+    EXPECT_EQ(mmText(500, true), ".5");
+    EXPECT_EQ(mmText(0, true), "0");
+}
+
+}  // namespace
+}  // namespace orvex::io
