@@ -120,6 +120,14 @@ TEST_F(ExportCli, UsageErrorsExitTwoAndWriteNothing) {
         "render --trace-corners 1 x.png",          // tracing needs a vector output
         "render --ink-threshold 0 x.tif",
         "render x.gif",
+        "render --cut-line x.png",                 // a cut line is a vector
+        "render --paper x.dxf",                    // DXF has no paper
+        "render --bits 1 x.png",                   // bits are BMP's
+        "render --bits 8 x.bmp",
+        "render --flatten 0 x.dxf",
+        "render --dxf-version R14 x.dxf",
+        "render --flatten 0.1 x.svg",              // flattening is DXF's
+        "render --cut-offset 11 x.svg",
         "sheet x.png",                             // the sheet is a PDF
         "sheet",
     };
@@ -129,6 +137,50 @@ TEST_F(ExportCli, UsageErrorsExitTwoAndWriteNothing) {
         EXPECT_FALSE(r.output.empty()) << args;
     }
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// The aged-seal laser command: redrawn at 1200 dpi, mirrored, negative
+// inside the seal. The 1-bit BMP is the same mask as the TIFF, readable here.
+TEST_F(ExportCli, LaserNegativeOfAnAgedSeal) {
+    ASSERT_EQ(run("render --size 1000 '" + path("seal.bmp") + "'").status, 0);
+    const std::string laser = " --seed 3 --dpi 1200 --mirror --negative --keep-outer-paper auto";
+    ASSERT_EQ(run("retouch '" + path("seal.bmp") + "' '" + path("laser.tif") + "'" + laser).status, 0);
+    EXPECT_GT(fs::file_size(path("laser.tif")), 20000u);  // an all-paper or all-ink TIFF is a few hundred bytes
+    const CliRun r = run("retouch '" + path("seal.bmp") + "' '" + path("laser.bmp") + "'" + laser);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto bytes = orvex::readFile(path("laser.bmp"), 1 << 26);
+    EXPECT_EQ(bytes[28], 1);  // bits per pixel
+    EXPECT_EQ(orvex::raster::bmpPixelsPerMetre(bytes.data(), bytes.size()), 47244);  // 1200 dpi
+    const auto mask = orvex::raster::decodeBmp(bytes);
+    ASSERT_EQ(mask.width(), 1890);
+    int64_t ink = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) ink += mask.pixel(x, y) != orvex::clWhite;
+    const double share = double(ink) / (double(mask.width()) * mask.height());
+    // Inside the 38 mm circle most paper became ink; outside nothing did.
+    EXPECT_GT(share, 0.5);
+    EXPECT_LT(share, 0.7854 * 0.95 * 0.95);
+    EXPECT_EQ(mask.pixel(0, 0), orvex::clWhite);
+}
+
+TEST_F(ExportCli, BmpBitsFollowTheDpiUnlessAsked) {
+    struct Case {
+        const char* options;
+        int bits;
+    } cases[] = {{"--size 400", 16}, {"--dpi 300", 1}, {"--dpi 300 --bits 16", 16}, {"--size 400 --bits 1", 1}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(run(std::string("render ") + c.options + " '" + path("b.bmp") + "'").status, 0) << c.options;
+        EXPECT_EQ(orvex::readFile(path("b.bmp"), 1 << 26)[28], c.bits) << c.options;
+    }
+}
+
+TEST_F(ExportCli, DxfWithACutLine) {
+    const CliRun r = run("render --cut-line --cut-offset 0.5 --dxf-version R12 '" + path("seal.dxf") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string dxf = text("seal.dxf");
+    EXPECT_NE(dxf.find("AC1009"), std::string::npos);
+    EXPECT_NE(dxf.find("\nCUT\n"), std::string::npos);
+    EXPECT_NE(dxf.find("\nENGRAVE\n"), std::string::npos);
 }
 
 }  // namespace
