@@ -35,6 +35,7 @@
 #include "core/geometry/units.h"
 #include "core/io/file_messages.h"
 #include "core/io/seal_picture.h"
+#include "core/io/smooth_pictures.h"
 #include "core/text/font_engine.h"
 
 namespace orvex::app {
@@ -618,6 +619,7 @@ bool MainWindow::saveSealPicture(const QString& fileName, const PictureSaveOptio
         raster::Bitmap fresh;
         if (freshSide > 0 && s.seal.plainRender()) {
             model::TSealDesign design = d;  // rendering writes working values
+            if (io::isVectorPicture(kind)) io::smoothPictures(design, freshSide);  // traced: no pixel stairs
             render::Renderer renderer(design);
             fresh = raster::Bitmap(freshSide, freshSide, raster::PixelFormat::Rgb555);
             renderer.preview(fresh, 1);

@@ -9,6 +9,7 @@
 #include "cli/export_options.h"
 #include "core/geometry/outline.h"
 #include "core/io/seal_picture.h"
+#include "core/io/smooth_pictures.h"
 
 namespace orvex::cli {
 
@@ -68,6 +69,8 @@ int runRender(const std::vector<std::string>& args) {
     if (options.dpi > 0) size = dpiSide(options.dpi, sizeMm);
     if (size == 0) size = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : kDefaultSize;
 
+    // A traced render draws its pictures smooth (the design itself is not saved).
+    if (io::isVectorPicture(kind)) io::smoothPictures(design, size);
     const raster::Bitmap seal = renderDesign(design, size, previewMode);
     options.maker.outline = io::sealOutlineOf(design.outline);
     io::SealPicture picture{seal, sizeMm, design.inkColor, options.maker, options.trace};

@@ -15,6 +15,7 @@
 #include "core/base/files.h"
 #include "core/io/maker_options.h"
 #include "core/io/seal_picture.h"
+#include "core/io/smooth_pictures.h"
 #include "core/io/startup_picture.h"
 #include "core/io/vector_export.h"
 #include "core/render/renderer.h"
@@ -300,6 +301,79 @@ TEST_F(VectorOutput, DxfReadsBackInMillimetresWithClosedContours) {
         EXPECT_EQ(numbers(facts.at("CUTbox")).size(), 4u);
         for (const double v : numbers(facts.at("CUTbox"))) EXPECT_NEAR(std::abs(v - 20), 19, 0.011);
     }
+}
+
+// The steps of a contour: resampled every 0.01 mm along its length, the most
+// any point lies off the chord between the points 0.25 mm (about one picture
+// pixel) before and after it. A smooth curve of radius r gives 0.25² / 2r; a
+// staircase of pixels of side a gives about a / 3.
+double stepSizeMm(const std::vector<PointD>& contour) {
+    std::vector<PointD> even;
+    constexpr double kStep = 0.01;
+    double carried = 0;
+    for (size_t i = 0; i < contour.size(); ++i) {
+        const PointD &a = contour[i], &b = contour[(i + 1) % contour.size()];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        double t = carried;
+        for (; t < len; t += kStep) even.push_back({a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len});
+        carried = t - len;
+    }
+    constexpr size_t k = 25;
+    double most = 0;
+    const size_t n = even.size();
+    for (size_t i = 0; n > 2 * k && i < n; ++i) {
+        const PointD &a = even[(i + n - k) % n], &b = even[(i + k) % n], &p = even[i];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len > 0) most = std::max(most, std::abs((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / len);
+    }
+    return most;
+}
+
+// A round picture in the centre (a 125 px disc, drawn 25 mm across: 0.25 mm
+// a picture pixel), traced as the vector outputs trace a design.
+double tracedDiscStepMm(bool smooth) {
+    model::TSealDesign design = startupDesign(".");
+    raster::Bitmap disc(125, 125, raster::PixelFormat::Mono1);
+    for (int y = 0; y < 125; ++y)
+        for (int x = 0; x < 125; ++x)
+            if (std::hypot(x + 0.5 - 62.5, y + 0.5 - 62.5) < 50) disc.row8(y)[x] = 0;
+    design.centerPictures[1].bitmap = disc;
+    constexpr int side = 2800;
+    if (smooth) smoothPictures(design, side);
+    render::Renderer renderer(design);
+    raster::Bitmap seal(side, side, raster::PixelFormat::Rgb555);
+    renderer.preview(seal, 1);
+    const TracedSeal traced = traceMask(inkMask(seal, 128), {});
+    const PlacedSeal placed{&traced, 0, 0, kSealMm, clBlack};
+    // The disc is the contour about 12.7 mm from the centre.
+    for (const auto& contour : flattenedContours(placed, 0.001)) {
+        double lo = 1e9, hi = 0;
+        for (const PointD& q : contour) {
+            const double r = std::hypot(q.x - 20, q.y - 20);
+            lo = std::min(lo, r), hi = std::max(hi, r);
+        }
+        if (lo > 12 && hi < 13.5) return stepSizeMm(contour);
+    }
+    ADD_FAILURE() << "no disc traced";
+    return 1e9;
+}
+
+TEST(SmoothPictures, TracedPicturesHaveNoPixelStairs) {
+    const double stairs = tracedDiscStepMm(false), smooth = tracedDiscStepMm(true);
+    std::printf("step size: raw pixels %.3f mm, smoothed %.3f mm\n", stairs, smooth);
+    EXPECT_GT(stairs, 0.05);  // what the tracing of raw pixels gives
+    EXPECT_LE(smooth, 0.05);
+}
+
+TEST(SmoothPictures, FactorKeepsTheBudget) {
+    const raster::Bitmap emblem(125, 125, raster::PixelFormat::Mono1), big(3000, 20, raster::PixelFormat::Mono1);
+    EXPECT_EQ(smoothingFactor(emblem, 2800), 16);
+    EXPECT_EQ(smoothingFactor(emblem, 1000), 8);
+    EXPECT_EQ(smoothingFactor(big, 2800), 1);
+    EXPECT_EQ(smoothingFactor(raster::Bitmap(), 2800), 1);
+    const raster::Bitmap smoothed = smoothPicture(emblem, 4);
+    EXPECT_EQ(smoothed.width(), 500);
+    EXPECT_EQ(smoothed.format(), raster::PixelFormat::Mono1);
 }
 
 TEST(Flattening, StaysWithinTheToleranceOfTheCurve) {
