@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev
   libpotrace-dev libcairo2-dev libtiff-dev libdxflib-dev zlib1g-dev
-  librsvg2-bin poppler-utils ghostscript python3-ezdxf
+  librsvg2-bin poppler-utils ghostscript python3-ezdxf potrace
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-symbola
   fonts-urw-base35

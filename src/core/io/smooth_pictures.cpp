@@ -10,6 +10,7 @@ namespace orvex::io {
 namespace {
 
 constexpr int kMaxSmoothSide = 4096;
+constexpr int kMaxFactor = 8;
 
 }  // namespace
 
@@ -18,7 +19,7 @@ int smoothingFactor(const raster::Bitmap& picture, int renderSide) {
     if (longer <= 0) return 1;
     // At most the whole render across, and never beyond the budget.
     const int wanted = std::max(1, renderSide / longer);
-    return std::clamp(std::min(wanted, kMaxSmoothSide / longer), 1, 16);
+    return std::clamp(std::min(wanted, kMaxSmoothSide / longer), 1, kMaxFactor);
 }
 
 raster::Bitmap smoothPicture(const raster::Bitmap& picture, int factor) {

@@ -1,8 +1,8 @@
 // Pictures made smooth for tracing. A design's pictures are small one-bit
 // masks (a 125 px emblem spans some 20 mm, 0.16 mm a pixel); a render traced
 // as it is follows every pixel step. Before a design is rendered to be traced,
-// each picture it draws is traced on its own and filled back at a multiple of
-// its size, so its edges are curves at the render's resolution and the seal's
+// each picture it draws is traced on its own and filled back at up to eight
+// times its size, so its edges are curves at the render's resolution and the seal's
 // tracing has no stairs. The seal bitmap and raster exports keep the pixels.
 #pragma once
 
@@ -15,8 +15,9 @@ namespace orvex::io {
 raster::Bitmap smoothPicture(const raster::Bitmap& picture, int factor);
 
 // The factor a picture of this size gets for a render `renderSide` pixels
-// across: its pixels at least four render pixels wide, within the budget of
-// 4096 pixels a side.
+// across: no larger than the render, at most eight (a 125 px emblem drawn
+// 1750 px wide then has pixels under two render pixels, which the tracing
+// smooths away), within 4096 pixels a side.
 int smoothingFactor(const raster::Bitmap& picture, int renderSide);
 
 // Every picture the design draws (center pictures sized from the free disc,

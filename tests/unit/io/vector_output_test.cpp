@@ -367,8 +367,8 @@ TEST(SmoothPictures, TracedPicturesHaveNoPixelStairs) {
 
 TEST(SmoothPictures, FactorKeepsTheBudget) {
     const raster::Bitmap emblem(125, 125, raster::PixelFormat::Mono1), big(3000, 20, raster::PixelFormat::Mono1);
-    EXPECT_EQ(smoothingFactor(emblem, 2800), 16);
-    EXPECT_EQ(smoothingFactor(emblem, 1000), 8);
+    EXPECT_EQ(smoothingFactor(emblem, 2800), 8);
+    EXPECT_EQ(smoothingFactor(emblem, 300), 2);
     EXPECT_EQ(smoothingFactor(big, 2800), 1);
     EXPECT_EQ(smoothingFactor(raster::Bitmap(), 2800), 1);
     const raster::Bitmap smoothed = smoothPicture(emblem, 4);
