@@ -14,6 +14,8 @@ std::string setHelp();
 std::string retouchHelp();
 int runSheet(const std::vector<std::string>& args);
 std::string sheetHelp();
+int runPlate(const std::vector<std::string>& args);
+std::string plateHelp();
 
 const std::vector<Command>& commandTable() {
     static const std::vector<Command> table = {
@@ -23,6 +25,7 @@ const std::vector<Command>& commandTable() {
         {"render", runRender, renderHelp},
         {"retouch", runRetouch, retouchHelp},
         {"sheet", runSheet, sheetHelp},
+        {"plate", runPlate, plateHelp},
     };
     return table;
 }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kMaxDpi = 100000;
 
+}  // namespace
+
 double doubleValue(ArgReader& in, const std::string& option, double lo, double hi, bool openLow) {
     const std::string text = in.value(option);
     double v = 0;
@@ -19,8 +21,6 @@ double doubleValue(ArgReader& in, const std::string& option, double lo, double h
                          formatGeneral(hi) + ", not '" + text + "'");
     return v;
 }
-
-}  // namespace
 
 const char kExportUsage[] = "[--bits 1|16] [--mirror] [--negative [--keep-outer-paper]] [--ink-threshold T]";
 const char kVectorUsage[] = "[--cut-line] [--cut-offset MM] [--paper] [--dxf-version R12|R2000] [--flatten MM]";

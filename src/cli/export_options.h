@@ -36,6 +36,9 @@ struct ExportOptions {
 // The cut line's greatest distance outside the outline, in millimetres.
 constexpr double kMaxCutOffsetMm = 10;
 
+// A number option in C notation within [lo, hi] (above lo when openLow).
+double doubleValue(ArgReader& in, const std::string& option, double lo, double hi, bool openLow);
+
 // The kind of picture an output name asks for; a usage error when there is
 // no output or its ending names no picture format.
 io::PictureKind outputKind(const std::string& out);

@@ -42,6 +42,7 @@ const char kUsage[] =
     "  render   render a design to .bmp, .png, .jpg, .tif (1-bit), .svg, .pdf, .eps or .dxf\n"
     "  retouch  apply retouching operations to a seal bitmap\n"
     "  sheet    the design's sheet as a true-size PDF with the seal at its place\n"
+    "  plate    several seals packed on one plate for the engraver, with cut lines\n"
     "\n"
     "orvex-cli COMMAND --help lists the options of a command.\n";
 

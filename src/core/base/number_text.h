@@ -23,6 +23,9 @@ struct NumberLocale {
 // Fixed notation while the value has at most 15 digits before the separator and
 // is at least 0.00001 in magnitude; scientific notation otherwise.
 std::string formatGeneral(double value, char decimalSeparator = '.');
+// Fixed notation with up to `decimals` digits after the point, trailing
+// zeros dropped ("12.5", "3", "-0.002"), whatever the C library's locale.
+std::string formatFixed(double value, int decimals);
 
 // Reads a real number written with the given decimal separator: optional blanks
 // around it, an optional sign, digits with at most one separator, an optional

@@ -108,7 +108,8 @@ std::vector<PointD> outlineContour(const TOutline& o, double outwardMm, double t
         const double r = std::max(rx, ry);
         const double tolerance = std::clamp(toleranceMm, 1e-4, r);
         const double step = 2 * std::acos(1 - tolerance / r);
-        const int n = static_cast<int>(std::clamp(std::ceil(2 * std::numbers::pi / step), 16.0, 100000.0));
+        // A multiple of four, so the extremes of both axes are corners.
+        const int n = 4 * static_cast<int>(std::clamp(std::ceil(std::numbers::pi / 2 / step), 4.0, 25000.0));
         out.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const double a = 2 * std::numbers::pi * i / n;

@@ -78,8 +78,6 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
 
 }  // namespace
 
-namespace {
-
 VectorKind vectorKindOf(PictureKind kind) {
     switch (kind) {
         case PictureKind::Pdf: return VectorKind::Pdf;
@@ -88,8 +86,6 @@ VectorKind vectorKindOf(PictureKind kind) {
         default: return VectorKind::Svg;
     }
 }
-
-}  // namespace
 
 std::vector<geometry::PointD> cutLineOf(const SealPicture& p) {
     const raster::Bitmap& b = p.bitmap;
@@ -106,17 +102,40 @@ std::vector<geometry::PointD> cutLineOf(const SealPicture& p) {
 namespace {
 
 std::vector<uint8_t> encodeVectorPicture(PictureKind kind, const SealPicture& p) {
-    const TracedSeal traced = traceMask(makerMask(p.bitmap, p.maker), p.trace);
-    VectorPage page = sealPage(traced, p.sizeMm, p.ink);
+    const TracedPicture t = tracePicture(p);
+    VectorPage page = sealPage(t.traced, t.sideMm, t.ink);
     page.paper = p.paper;
-    if (p.cutLine) {
-        std::vector<geometry::PointD> line = cutLineOf(p);
-        if (line.size() >= 3) page.cutLines.push_back(std::move(line));
-    }
+    if (!t.cutLine.empty()) page.cutLines.push_back(t.cutLine);
     return encodeVectorPage(vectorKindOf(kind), page, p.vector);
 }
 
 }  // namespace
+
+TracedPicture tracePicture(const SealPicture& p) {
+    checkRaster(p);
+    TracedPicture t;
+    t.traced = traceMask(makerMask(p.bitmap, p.maker), p.trace);
+    const int shorter = std::max(1, std::min(p.bitmap.width(), p.bitmap.height()));
+    t.sideMm = p.sizeMm;
+    t.widthMm = p.sizeMm * p.bitmap.width() / shorter;
+    t.heightMm = p.sizeMm * p.bitmap.height() / shorter;
+    t.ink = p.ink;
+    SealPicture withLine = p;
+    if (!p.cutLine) withLine.cutOffsetMm = 0;
+    std::vector<geometry::PointD> outline = cutLineOf(withLine);
+    t.boxRightMm = t.widthMm;
+    t.boxBottomMm = t.heightMm;
+    if (outline.size() >= 3) {
+        t.boxLeftMm = t.boxTopMm = 1e300;
+        t.boxRightMm = t.boxBottomMm = -1e300;
+        for (const geometry::PointD& q : outline) {
+            t.boxLeftMm = std::min(t.boxLeftMm, q.x), t.boxRightMm = std::max(t.boxRightMm, q.x);
+            t.boxTopMm = std::min(t.boxTopMm, q.y), t.boxBottomMm = std::max(t.boxBottomMm, q.y);
+        }
+        if (p.cutLine) t.cutLine = std::move(outline);
+    }
+    return t;
+}
 
 double recordedDpiOf(const SealPicture& p) {
     return p.recordedDpi > 0 ? p.recordedDpi : picturesDpi(std::min(p.bitmap.width(), p.bitmap.height()), p.sizeMm);

@@ -52,9 +52,25 @@ struct SealPicture {
 // chosen dpi, else the seal bitmap's sixteen.
 inline int defaultBmpBits(double dpi) { return dpi > 0 ? 1 : 16; }
 
+// The vector writer of a vector picture kind.
+VectorKind vectorKindOf(PictureKind kind);
+
 // The cut line of a picture in its page's millimetres (origin at the top-left
 // corner), or empty when the picture has no ink and no outline.
 std::vector<geometry::PointD> cutLineOf(const SealPicture& picture);
+
+// A picture traced for a vector page: its curves with the maker's options
+// applied, the page it spans and, when asked, its cut line.
+struct TracedPicture {
+    TracedSeal traced;
+    double widthMm = 0, heightMm = 0, sideMm = 0;
+    TColor ink = clBlack;
+    std::vector<geometry::PointD> cutLine;  // page millimetres; empty without
+    // What the seal covers on its page: the box round its outline (and cut
+    // line), or the whole page when it has neither.
+    double boxLeftMm = 0, boxTopMm = 0, boxRightMm = 0, boxBottomMm = 0;
+};
+TracedPicture tracePicture(const SealPicture& picture);
 
 // The resolution a picture's file records.
 double recordedDpiOf(const SealPicture& picture);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/color.h"
+#include "core/base/number_text.h"
 #include "core/geometry/path.h"
 #include "core/geometry/units.h"
 #include "core/io/seal_tracing.h"
@@ -70,9 +71,8 @@ inline int64_t micrometres(double mm) { return static_cast<int64_t>(std::llround
 // Micrometres as millimetres in the fewest digits ("12.5", "-0.02", "3");
 // without the leading zero ("-.02") when shortZero.
 std::string mmText(int64_t um, bool shortZero = false);
-// A number in fixed notation with up to `decimals` digits after the point,
-// trailing zeros dropped, whatever the C library's locale.
-std::string fixedText(double v, int decimals);
+// A number in fixed notation, trailing zeros dropped.
+inline std::string fixedText(double v, int decimals) { return formatFixed(v, decimals); }
 
 // PDF and EPS draw alike: "x y m", "x y l", "x1 y1 x2 y2 x3 y3 c" and "h"
 // (EPS defines the short names), in page millimetres once the matrix below

@@ -1,0 +1,77 @@
+#include "core/io/plate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/base/error.h"
+#include "core/base/number_text.h"
+
+namespace orvex::io {
+
+std::vector<PlatePlace> packPlate(const std::vector<PlateSeal>& seals, const PlateSettings& s) {
+    std::vector<PlatePlace> places;
+    const double right = s.widthMm - s.marginMm, bottom = s.heightMm - s.marginMm;
+    double x = s.marginMm, y = s.marginMm, rowHeight = 0;
+    int total = 0;
+    for (const PlateSeal& seal : seals) total += std::max(0, seal.copies);
+    for (size_t i = 0; i < seals.size(); ++i) {
+        const TracedPicture& p = seals[i].picture;
+        const double w = p.boxRightMm - p.boxLeftMm, h = p.boxBottomMm - p.boxTopMm;
+        for (int c = 0; c < seals[i].copies; ++c) {
+            if (x > s.marginMm && x + w > right + 1e-9) {  // the row is full
+                x = s.marginMm;
+                y += rowHeight + s.gapMm;
+                rowHeight = 0;
+            }
+            if (x + w > right + 1e-9 || y + h > bottom + 1e-9)
+                throw Error("На пластине " + formatGeneral(s.widthMm) + " × " + formatGeneral(s.heightMm) +
+                            " мм помещается " + std::to_string(places.size()) + " из " + std::to_string(total) +
+                            " оттисков: увеличьте пластину или уменьшите промежуток");
+            places.push_back({i, x - p.boxLeftMm, y - p.boxTopMm});
+            x += w + s.gapMm;
+            rowHeight = std::max(rowHeight, h);
+        }
+    }
+    return places;
+}
+
+namespace {
+
+// A cross with a circle round it, centred on (x, y), for lining up the plate.
+void addMark(VectorPage& page, double x, double y) {
+    constexpr double arm = 2.5, radius = 1.5;
+    page.marks.push_back({{x - arm, y}, {x + arm, y}});
+    page.marks.push_back({{x, y - arm}, {x, y + arm}});
+    std::vector<PointD> circle;
+    for (int i = 0; i <= 48; ++i) {
+        const double a = 2 * std::numbers::pi * i / 48;
+        circle.push_back({x + radius * std::cos(a), y + radius * std::sin(a)});
+    }
+    page.marks.push_back(std::move(circle));
+}
+
+}  // namespace
+
+VectorPage platePage(const std::vector<PlateSeal>& seals, const std::vector<PlatePlace>& places,
+                     const PlateSettings& s) {
+    VectorPage page;
+    page.widthMm = s.widthMm;
+    page.heightMm = s.heightMm;
+    for (const PlatePlace& at : places) {
+        const TracedPicture& p = seals[at.seal].picture;
+        page.seals.push_back({&p.traced, at.leftMm, at.topMm, p.sideMm, p.ink});
+        if (p.cutLine.empty()) continue;
+        std::vector<PointD> line = p.cutLine;
+        for (PointD& q : line) q = {q.x + at.leftMm, q.y + at.topMm};
+        page.cutLines.push_back(std::move(line));
+    }
+    if (s.marks) {
+        const double m = s.marginMm / 2;
+        for (const auto& [x, y] : {std::pair{m, m}, {s.widthMm - m, m}, {m, s.heightMm - m}, {s.widthMm - m, s.heightMm - m}})
+            addMark(page, x, y);
+    }
+    return page;
+}
+
+}  // namespace orvex::io

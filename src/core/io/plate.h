@@ -1,0 +1,49 @@
+// A plate of seals for the engraver: several traced seals, each at its true
+// size and repeated as often as asked, packed in rows on a plate of a given
+// size with a gap between them, each with its cut line, and registration
+// marks in the plate's corners. Written as any vector page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/io/seal_picture.h"
+#include "core/io/vector_page.h"
+
+namespace orvex::io {
+
+struct PlateSettings {
+    double widthMm = 200, heightMm = 150;
+    double gapMm = 3;      // between neighbouring seals
+    double marginMm = 6;   // between the plate's edge and the seals; the marks sit in it
+    bool marks = true;     // registration crosses in the four corners
+};
+
+constexpr double kMaxPlateMm = 2000;
+constexpr double kMaxPlateGapMm = 100;
+constexpr int kMaxPlateCopies = 1000;
+
+// One seal on the plate and how many copies of it.
+struct PlateSeal {
+    TracedPicture picture;
+    int copies = 1;
+};
+
+// Where each copy goes: the seal's index and its page's top-left corner (the
+// seal's box, not its page, is what is packed).
+struct PlatePlace {
+    size_t seal = 0;
+    double leftMm = 0, topMm = 0;
+};
+
+// Rows from the top-left, seals in the order given, copies together; a row
+// ends when the next copy would pass the right margin. Throws orvex::Error
+// naming how many copies fit when they do not all fit.
+std::vector<PlatePlace> packPlate(const std::vector<PlateSeal>& seals, const PlateSettings& settings);
+
+// The plate as a vector page: every copy's ink, its cut line moved with it,
+// and the marks.
+VectorPage platePage(const std::vector<PlateSeal>& seals, const std::vector<PlatePlace>& places,
+                     const PlateSettings& settings);
+
+}  // namespace orvex::io
