@@ -7,7 +7,10 @@
 
 #include <unistd.h>
 
+#include <png.h>
+
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/base/files.h"
@@ -128,6 +131,13 @@ TEST_F(ExportCli, UsageErrorsExitTwoAndWriteNothing) {
         "render --dxf-version R14 x.dxf",
         "render --flatten 0.1 x.svg",              // flattening is DXF's
         "render --cut-offset 11 x.svg",
+        "plate x.png a.rvx",                       // a plate is a vector page
+        "plate x.pdf",                             // no seal
+        "plate --plate 0x10 x.pdf a.rvx",
+        "plate --plate 200 x.pdf a.rvx",
+        "plate x.pdf a.rvx:0",                     // copies 1..1000
+        "plate --keep-outer-paper x.pdf a.rvx",    // a plate's negative keeps it anyway
+        "plate --dpi 300 x.pdf a.rvx",
         "sheet x.png",                             // the sheet is a PDF
         "sheet",
     };
@@ -181,6 +191,109 @@ TEST_F(ExportCli, DxfWithACutLine) {
     EXPECT_NE(dxf.find("AC1009"), std::string::npos);
     EXPECT_NE(dxf.find("\nCUT\n"), std::string::npos);
     EXPECT_NE(dxf.find("\nENGRAVE\n"), std::string::npos);
+}
+
+// Twelve seals of three designs (a 40 mm circle, a 30 x 18 mm rectangle, a
+// 42 mm seal with a picture rim) on a 200 x 150 mm plate: ezdxf finds each
+// cut line where orvex-cli says it put the copy, none overlapping, all on the
+// plate; Ghostscript draws the PDF's cut lines at the same places.
+TEST_F(ExportCli, PlateOfTwelveSeals) {
+    using namespace orvex::io::testing;
+    if (!requireEzdxf() || !requireTool("gs")) return;
+    ASSERT_EQ(run("new '" + path("a.rvx") + "'").status, 0);
+    ASSERT_EQ(run("set '" + path("a.rvx") + "' '" + path("b.rvx") +
+                  "' outline.outlineKind=5 outline.outlineRadiusX=15 outline.outlineRadiusY=9")
+                  .status,
+              0);
+    ASSERT_EQ(run("set '" + path("a.rvx") + "' '" + path("c.rvx") +
+                  "' border.pictureBorder=1 outline.formSizeMm=42 outline.outlineRadius=20")
+                  .status,
+              0);
+    const std::string seals = " '" + path("a.rvx") + ":4' '" + path("b.rvx") + ":4' '" + path("c.rvx") + ":4'";
+    const CliRun dxfRun = run("plate --plate 200x150 '" + path("plate.dxf") + "'" + seals);
+    ASSERT_EQ(dxfRun.status, 0) << dxfRun.output;
+    const CliRun pdfRun = run("plate --plate 200x150 '" + path("plate.pdf") + "'" + seals);
+    ASSERT_EQ(pdfRun.status, 0) << pdfRun.output;
+    EXPECT_EQ(pdfRun.output, dxfRun.output);
+
+    // The printed centres, from the plate's top-left corner.
+    struct Centre {
+        double x, y;
+    };
+    std::vector<Centre> centres;
+    std::istringstream lines(dxfRun.output);
+    std::string line;
+    std::getline(lines, line);  // the heading
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string name, copy, x, y;
+        words >> name >> copy >> x >> y;
+        centres.push_back({cNumber(x), cNumber(y)});
+    }
+    ASSERT_EQ(centres.size(), 12u);
+
+    std::vector<DxfFacts::Entity> cuts;
+    int marks = 0, engraved = 0;
+    for (const auto& e : readDxf(path("plate.dxf")).entities) {
+        if (e.layer == "CUT") cuts.push_back(e);
+        marks += e.layer == "MARKS";
+        engraved += e.layer == "ENGRAVE";
+    }
+    ASSERT_EQ(cuts.size(), 12u);
+    EXPECT_EQ(marks, 12);  // a cross of two strokes and a circle in each corner
+    EXPECT_GT(engraved, 12);
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const auto& c = cuts[i];
+        EXPECT_TRUE(c.closed);
+        // DXF's y runs upwards from the plate's bottom edge.
+        EXPECT_NEAR((c.x0 + c.x1) / 2, centres[i].x, 0.05) << i;
+        EXPECT_NEAR(150 - (c.y0 + c.y1) / 2, centres[i].y, 0.05) << i;
+        EXPECT_GE(c.x0, 6 - 0.05);
+        EXPECT_GE(c.y0, 6 - 0.05);
+        EXPECT_LE(c.x1, 200 - 6 + 0.05);
+        EXPECT_LE(c.y1, 150 - 6 + 0.05);
+        for (size_t j = 0; j < i; ++j) {
+            const auto& d = cuts[j];
+            const bool apart = c.x0 >= d.x1 + 3 - 0.05 || d.x0 >= c.x1 + 3 - 0.05 || c.y0 >= d.y1 + 3 - 0.05 ||
+                               d.y0 >= c.y1 + 3 - 0.05;
+            EXPECT_TRUE(apart) << i << " overlaps " << j;
+        }
+    }
+
+    // The PDF drawn at 10 px per mm: each cut line crosses the row through its
+    // centre at its box's left and right edge.
+    const std::string png = path("plate.png");
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r254 -o '" + png + "' '" +
+                           path("plate.pdf") + "'")
+                              .c_str()),
+              0);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 2000u);
+    auto redNear = [&](double xMm, double yMm) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = static_cast<int>(xMm * 10) + dx, y = static_cast<int>(yMm * 10) + dy;
+                if (x < 0 || y < 0 || x >= 2000 || y >= 1500) continue;
+                const uint8_t* p = px.data() + (static_cast<size_t>(y) * 2000 + x) * 3;
+                if (p[0] > 150 && p[1] < 120 && p[2] < 120) return true;
+            }
+        return false;
+    };
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        EXPECT_TRUE(redNear(cuts[i].x0, centres[i].y)) << i;
+        EXPECT_TRUE(redNear(cuts[i].x1, centres[i].y)) << i;
+    }
+
+    // Too many for the plate: refused, saying how many fit.
+    const CliRun full = run("plate --plate 100x100 '" + path("full.pdf") + "' '" + path("a.rvx") + ":40'");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.output.find("помещается 4 из 40"), std::string::npos) << full.output;
+    EXPECT_FALSE(fs::exists(path("full.pdf")));
 }
 
 }  // namespace

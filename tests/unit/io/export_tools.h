@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/raster/bitmap.h"
@@ -105,6 +109,85 @@ inline PageMm pageSizeMm(const std::string& text) {
     if (std::regex_search(text, m, std::regex(R"(%%HiResBoundingBox: 0 0 ([0-9.]+) ([0-9.]+))")))
         return {pointNumber(m[1]) * kMmPerPoint, pointNumber(m[2]) * kMmPerPoint};
     return {};
+}
+
+// What a command printed on stdout and stderr, and its exit status.
+inline std::pair<int, std::string> runCommand(const std::string& command) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return {-1, out};
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    return {pclose(p), out};
+}
+
+// A number in C notation, whatever the C library's locale (tests also run
+// under ru_RU, where strtod stops at the point).
+inline double cNumber(const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+// What ezdxf (Debian's python3-ezdxf, under Debian's own Python) reads in a
+// DXF: the header's version, units and extents, and each entity of the model
+// space with its layer, type, whether it is closed and its extent.
+struct DxfFacts {
+    std::string version;
+    int insunits = 0;
+    double extMaxX = 0, extMaxY = 0;
+    struct Entity {
+        std::string layer, type;
+        bool closed = false;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<Entity> entities;
+};
+
+inline bool requireEzdxf() {
+    if (runCommand("/usr/bin/python3 -c 'import ezdxf'").first == 0) return true;
+    ADD_FAILURE() << "python3-ezdxf is not installed; scripts/deps.sh installs it";
+    return false;
+}
+
+inline DxfFacts readDxf(const std::filesystem::path& file) {
+    static const char* script = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print('version', doc.dxfversion)
+print('insunits', doc.header.get('$INSUNITS', 0))
+print('extmax', *doc.header.get('$EXTMAX', (0, 0, 0))[:2])
+for e in doc.modelspace():
+    if e.dxftype() == 'LWPOLYLINE':
+        pts, closed = [(p[0], p[1]) for p in e.get_points('xy')], e.closed
+    elif e.dxftype() == 'POLYLINE':
+        pts, closed = [(p[0], p[1]) for p in e.points()], e.is_closed
+    else:
+        pts, closed = [], False
+    xs, ys = [p[0] for p in pts] or [0], [p[1] for p in pts] or [0]
+    print('entity', e.dxf.layer, e.dxftype(), int(bool(closed)), min(xs), min(ys), max(xs), max(ys))
+)";
+    const std::filesystem::path py = file.string() + ".py";
+    writeBytes(py, std::vector<uint8_t>(script, script + std::strlen(script)));
+    const auto [status, out] = runCommand("/usr/bin/python3 '" + py.string() + "' '" + file.string() + "'");
+    EXPECT_EQ(status, 0) << out;
+    DxfFacts facts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        std::vector<std::string> rest;
+        for (std::string w; words >> w;) rest.push_back(w);
+        if (key == "version" && rest.size() == 1) facts.version = rest[0];
+        else if (key == "insunits" && rest.size() == 1) facts.insunits = std::atoi(rest[0].c_str());
+        else if (key == "extmax" && rest.size() == 2) facts.extMaxX = cNumber(rest[0]), facts.extMaxY = cNumber(rest[1]);
+        else if (key == "entity" && rest.size() == 7)
+            facts.entities.push_back({rest[0], rest[1], rest[2] == "1", cNumber(rest[3]), cNumber(rest[4]),
+                                      cNumber(rest[5]), cNumber(rest[6])});
+    }
+    return facts;
 }
 
 }  // namespace orvex::io::testing

@@ -45,25 +45,6 @@ const Startup& startup() {
     return s;
 }
 
-// What a command printed on stdout and stderr, and its exit status.
-std::pair<int, std::string> runCommand(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return {-1, out};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    return {pclose(p), out};
-}
-
-// A number in C notation, whatever the C library's locale (tests also run
-// under ru_RU, where strtod stops at the point).
-double cNumber(const std::string& text) {
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
-
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
@@ -218,88 +199,45 @@ TEST_F(VectorOutput, CutLineFollowsTheOutline) {
     }
 }
 
-// ezdxf's reading of a DXF: a line "key value..." per fact.
-std::map<std::string, std::string> readDxf(const fs::path& file) {
-    static const char* script = R"(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-msp = doc.modelspace()
-print('version', doc.dxfversion)
-print('insunits', doc.header.get('$INSUNITS', 0))
-print('extmin', *doc.header.get('$EXTMIN', (0, 0, 0))[:2])
-print('extmax', *doc.header.get('$EXTMAX', (0, 0, 0))[:2])
-for layer in ('ENGRAVE', 'CUT'):
-    pts, closed, count = [], 0, 0
-    for e in msp.query('LWPOLYLINE POLYLINE[layer=="%s"]' % layer):
-        count += 1
-        closed += bool(e.closed if e.dxftype() == 'LWPOLYLINE' else e.is_closed)
-        pts += [(p[0], p[1]) for p in (e.get_points('xy') if e.dxftype() == 'LWPOLYLINE' else e.points())]
-    print(layer, count, closed)
-    if pts:
-        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-        print(layer + 'box', min(xs), min(ys), max(xs), max(ys))
-print('types', *sorted({e.dxftype() for e in msp}))
-)";
-    const fs::path py = file.parent_path() / "read_dxf.py";
-    {
-        std::FILE* f = std::fopen(py.string().c_str(), "w");
-        std::fputs(script, f);
-        std::fclose(f);
-    }
-    // Debian's Python, where python3-ezdxf is installed.
-    const auto [status, out] = runCommand("/usr/bin/python3 '" + py.string() + "' '" + file.string() + "'");
-    EXPECT_EQ(status, 0) << out;
-    std::map<std::string, std::string> facts;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos) facts[line.substr(0, space)] = line.substr(space + 1);
-    }
-    return facts;
-}
-
-std::vector<double> numbers(const std::string& text) {
-    std::vector<double> out;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) out.push_back(cNumber(word));
-    return out;
-}
-
 TEST_F(VectorOutput, DxfReadsBackInMillimetresWithClosedContours) {
-    if (!requireTool("/usr/bin/python3") || runCommand("/usr/bin/python3 -c 'import ezdxf'").first != 0) {
-        ADD_FAILURE() << "python3-ezdxf is not installed; scripts/deps.sh installs it";
-        return;
-    }
+    if (!requireEzdxf()) return;
     SealPicture p = picture();
     p.cutLine = true;
     const Box ink = inkBoxMm(p);
     for (const auto& [version, name, entity] :
          {std::tuple{DxfVersion::R2000, "AC1015", "LWPOLYLINE"}, std::tuple{DxfVersion::R12, "AC1009", "POLYLINE"}}) {
         p.vector.dxfVersion = version;
-        const auto facts = readDxf(write(std::string("seal-") + name + ".dxf", p));
-        EXPECT_EQ(facts.at("version"), name);
+        const DxfFacts dxf = readDxf(write(std::string("seal-") + name + ".dxf", p));
+        EXPECT_EQ(dxf.version, name);
         if (version == DxfVersion::R2000) {
-            EXPECT_EQ(facts.at("insunits"), "4");
+            EXPECT_EQ(dxf.insunits, 4);
         }
-        EXPECT_EQ(facts.at("types"), entity);
-        const std::vector<double> extMax = numbers(facts.at("extmax"));
-        ASSERT_EQ(extMax.size(), 2u);
-        EXPECT_NEAR(extMax[0], kSealMm, 0.05);
-        EXPECT_NEAR(extMax[1], kSealMm, 0.05);
-        // Every entity closed, on the two layers.
-        const std::vector<double> engrave = numbers(facts.at("ENGRAVE")), cut = numbers(facts.at("CUT"));
-        EXPECT_GT(engrave[0], 10);
-        EXPECT_EQ(engrave[0], engrave[1]) << name;
-        EXPECT_EQ(cut, (std::vector<double>{1, 1})) << name;
-        // The ink where the curves are (y upwards in DXF), the cut line on the
-        // 19 mm circle of the outline.
-        const std::vector<double> box = numbers(facts.at("ENGRAVEbox"));
-        EXPECT_NEAR(box[0], ink.x0, 0.02);
-        EXPECT_NEAR(box[1], kSealMm - ink.y1, 0.02);
-        EXPECT_NEAR(box[2], ink.x1, 0.02);
-        EXPECT_NEAR(box[3], kSealMm - ink.y0, 0.02);
-        EXPECT_EQ(numbers(facts.at("CUTbox")).size(), 4u);
-        for (const double v : numbers(facts.at("CUTbox"))) EXPECT_NEAR(std::abs(v - 20), 19, 0.011);
+        EXPECT_NEAR(dxf.extMaxX, kSealMm, 0.05);
+        EXPECT_NEAR(dxf.extMaxY, kSealMm, 0.05);
+        // Every entity a closed polyline, on the two layers.
+        int engrave = 0, cut = 0;
+        Box inkBox{1e9, 1e9, -1e9, -1e9};
+        for (const DxfFacts::Entity& e : dxf.entities) {
+            EXPECT_EQ(e.type, entity);
+            EXPECT_TRUE(e.closed);
+            if (e.layer == "ENGRAVE") {
+                ++engrave;
+                inkBox.x0 = std::min(inkBox.x0, e.x0), inkBox.y0 = std::min(inkBox.y0, e.y0);
+                inkBox.x1 = std::max(inkBox.x1, e.x1), inkBox.y1 = std::max(inkBox.y1, e.y1);
+            } else {
+                EXPECT_EQ(e.layer, "CUT");
+                ++cut;
+                // The cut line on the 19 mm circle of the outline.
+                for (const double v : {e.x0, e.y0, e.x1, e.y1}) EXPECT_NEAR(std::abs(v - 20), 19, 0.011);
+            }
+        }
+        EXPECT_GT(engrave, 10);
+        EXPECT_EQ(cut, 1);
+        // The ink where the curves are (y upwards in DXF).
+        EXPECT_NEAR(inkBox.x0, ink.x0, 0.02);
+        EXPECT_NEAR(inkBox.y0, kSealMm - ink.y1, 0.02);
+        EXPECT_NEAR(inkBox.x1, ink.x1, 0.02);
+        EXPECT_NEAR(inkBox.y1, kSealMm - ink.y0, 0.02);
     }
 }
 
