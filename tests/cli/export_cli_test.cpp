@@ -9,6 +9,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -42,18 +43,29 @@ TEST_F(ExportCli, VectorFilesHaveTheSealsPage) {
 }
 
 // The default trace of a design (2800 px) drawn back at 1000 px lies on the
-// 1000 px seal bitmap.
+// 1000 px seal bitmap. Its center picture is smoothed before tracing (the
+// bitmap keeps the picture's pixel steps), so the rings outside it are held
+// to the closer match.
 TEST_F(ExportCli, TracedDesignLiesOnTheSealBitmap) {
     if (!orvex::io::testing::requireTool("rsvg-convert")) return;
     ASSERT_EQ(run("render '" + path("seal.svg") + "'").status, 0);
     ASSERT_EQ(run("render --size 1000 '" + path("seal.bmp") + "'").status, 0);
-    const auto back = orvex::io::testing::rasteriseFile(path("seal.svg"), 1000);
+    auto back = orvex::io::testing::rasteriseFile(path("seal.svg"), 1000);
     ASSERT_EQ(back.width(), 1000);
     const auto bitmap = orvex::raster::loadBmpFile(path("seal.bmp"));
     orvex::raster::Bitmap ink(1000, 1000, orvex::raster::PixelFormat::Mono1);
     for (int y = 0; y < 1000; ++y)
         for (int x = 0; x < 1000; ++x)
             if (bitmap.pixel(x, y) != orvex::clWhite) ink.setPixel(x, y, orvex::clBlack);
+    EXPECT_GE(orvex::io::testing::inkOverlap(back, ink), 0.85);
+    // The start-up picture fills the seal up to its border lines (18.3 mm from
+    // the centre: 458 px at 25 px per mm).
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            if (std::hypot(x + 0.5 - 500, y + 0.5 - 500) < 450) {
+                back.setPixel(x, y, orvex::clWhite);
+                ink.setPixel(x, y, orvex::clWhite);
+            }
     EXPECT_GE(orvex::io::testing::inkOverlap(back, ink), 0.9);
 }
 
