@@ -12,10 +12,8 @@
 #include "cli/commands.h"
 #include "cli/export_options.h"
 #include "core/base/files.h"
-#include "core/geometry/outline.h"
 #include "core/io/maker_options.h"
 #include "core/io/plate.h"
-#include "core/io/smooth_pictures.h"
 #include "core/io/vector_export.h"
 #include "core/raster/bmp_codec.h"
 
@@ -84,32 +82,18 @@ void plateSize(const std::string& text, io::PlateSettings& plate) {
     plate.heightMm = h;
 }
 
-io::TracedPicture traceSeal(const SealArg& arg, const ExportOptions& options, double formSizeMm) {
-    io::MakerOptions maker = options.maker;
+io::TracedPicture traceSeal(const SealArg& arg, const io::PlateStyle& style, double formSizeMm) {
+    if (io::pictureKindOf(arg.path) != io::PictureKind::Bmp16)
+        return namingFile(arg.path, [&] { return io::traceDesignSeal(loadDesignOrStartup(arg.path), style); });
     raster::Bitmap bitmap;
     double sizeMm = formSizeMm;
-    TColor ink = clBlack;
-    if (io::pictureKindOf(arg.path) == io::PictureKind::Bmp16) {
-        namingFile(arg.path, [&] {
-            int32_t ppm = 0;
-            bitmap = raster::loadBmpFile(arg.path, &ppm);
-            if (ppm > 0) sizeMm = std::min(bitmap.width(), bitmap.height()) * 1000.0 / ppm;
-        });
-        if (bitmap.empty()) throw FileError(arg.path, kNoPixels);
-        ink = io::dominantInk(bitmap, maker.inkThreshold);
-    } else {
-        model::TSealDesign design = loadDesignOrStartup(arg.path);
-        if (!geometry::outlineReady(design.outline)) throw FileError(arg.path, geometry::kOutlineNotReadyMessage);
-        sizeMm = design.outline.formSizeMm;
-        const int side = io::tracingSize(sizeMm);
-        io::smoothPictures(design, side);
-        bitmap = renderDesign(design, side);
-        maker.outline = io::sealOutlineOf(design.outline);
-        ink = design.inkColor;
-    }
-    io::SealPicture picture{bitmap, sizeMm, ink, maker, options.trace};
-    options.applyTo(picture);
-    return namingFile(arg.path, [&] { return io::tracePicture(picture); });
+    namingFile(arg.path, [&] {
+        int32_t ppm = 0;
+        bitmap = raster::loadBmpFile(arg.path, &ppm);
+        if (ppm > 0) sizeMm = std::min(bitmap.width(), bitmap.height()) * 1000.0 / ppm;
+    });
+    if (bitmap.empty()) throw FileError(arg.path, kNoPixels);
+    return namingFile(arg.path, [&] { return io::traceBitmapSeal(bitmap, sizeMm, style); });
 }
 
 }  // namespace
@@ -140,12 +124,10 @@ int runPlate(const std::vector<std::string>& args) {
     if (options.maker.keepOuterPaper) throw UsageError("--keep-outer-paper is how a plate's --negative works already");
     checkExportOptions(options, kind, false);
     if (seals.empty()) throw UsageError("no seal given");
-    // The plate between the seals is not engraved.
-    options.maker.keepOuterPaper = options.maker.negative;
-
+    const io::PlateStyle style{options.maker, options.trace, options.cutLine, options.cutOffsetMm};
     std::vector<io::PlateSeal> traced;
     traced.reserve(seals.size());
-    for (const SealArg& s : seals) traced.push_back({traceSeal(s, options, formSizeMm), s.copies});
+    for (const SealArg& s : seals) traced.push_back({traceSeal(s, style, formSizeMm), s.copies});
     const std::vector<io::PlatePlace> places = namingFile(out, [&] { return io::packPlate(traced, plate); });
     io::VectorPage page = io::platePage(traced, places, plate);
     page.paper = options.paper;

@@ -6,8 +6,43 @@
 
 #include "core/base/error.h"
 #include "core/base/number_text.h"
+#include "core/geometry/outline.h"
+#include "core/io/smooth_pictures.h"
+#include "core/render/renderer.h"
 
 namespace orvex::io {
+
+namespace {
+
+TracedPicture traceStyled(const raster::Bitmap& bitmap, double sizeMm, TColor ink, MakerOptions maker,
+                          const PlateStyle& style) {
+    maker.keepOuterPaper = maker.negative;
+    SealPicture picture{bitmap, sizeMm, ink, maker, style.trace};
+    picture.cutLine = style.cutLine;
+    picture.cutOffsetMm = style.cutOffsetMm;
+    return tracePicture(picture);
+}
+
+}  // namespace
+
+TracedPicture traceDesignSeal(model::TSealDesign design, const PlateStyle& style) {
+    if (!geometry::outlineReady(design.outline)) throw Error(geometry::kOutlineNotReadyMessage);
+    const double sizeMm = design.outline.formSizeMm;
+    const int side = tracingSize(sizeMm);
+    smoothPictures(design, side);
+    raster::Bitmap seal(side, side, raster::PixelFormat::Rgb555, raster::Bitmap::Unfilled{});
+    render::Renderer renderer(design);
+    if (!renderer.preview(seal, 1)) seal.fillWhite();
+    MakerOptions maker = style.maker;
+    maker.outline = sealOutlineOf(design.outline);
+    return traceStyled(seal, sizeMm, design.inkColor, maker, style);
+}
+
+TracedPicture traceBitmapSeal(const raster::Bitmap& seal, double sizeMm, const PlateStyle& style) {
+    MakerOptions maker = style.maker;
+    maker.outline = {};
+    return traceStyled(seal, sizeMm, dominantInk(seal, maker.inkThreshold), maker, style);
+}
 
 std::vector<PlatePlace> packPlate(const std::vector<PlateSeal>& seals, const PlateSettings& s) {
     std::vector<PlatePlace> places;

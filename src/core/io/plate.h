@@ -23,6 +23,21 @@ constexpr double kMaxPlateMm = 2000;
 constexpr double kMaxPlateGapMm = 100;
 constexpr int kMaxPlateCopies = 1000;
 
+// How the seals of a plate are traced.
+struct PlateStyle {
+    MakerOptions maker;  // keepOuterPaper follows negative: the plate between seals stays paper
+    TraceSettings trace;
+    bool cutLine = true;
+    double cutOffsetMm = 0;
+};
+
+// A design drawn as "Создать" draws it (its pictures smoothed) and traced,
+// its cut line its outline.
+TracedPicture traceDesignSeal(model::TSealDesign design, const PlateStyle& style);
+// A seal bitmap spanning sizeMm, traced as it is, in the colour most of its
+// ink is in; its cut line the hull of its ink.
+TracedPicture traceBitmapSeal(const raster::Bitmap& seal, double sizeMm, const PlateStyle& style);
+
 // One seal on the plate and how many copies of it.
 struct PlateSeal {
     TracedPicture picture;
