@@ -30,10 +30,12 @@
 #include "app/preview_window.h"
 #include "app/save_picture_dialog.h"
 #include "core/base/error.h"
+#include "core/base/files.h"
 #include "core/base/version.h"
 #include "core/geometry/outline.h"
 #include "core/geometry/units.h"
 #include "core/io/file_messages.h"
+#include "core/io/plate.h"
 #include "core/io/seal_picture.h"
 #include "core/io/smooth_pictures.h"
 #include "core/text/font_engine.h"
@@ -181,7 +183,7 @@ namespace {
 const QKeySequence kNewKey(Qt::CTRL | Qt::Key_N), kOpenKey(Qt::CTRL | Qt::Key_O), kSaveKey(Qt::CTRL | Qt::Key_S),
     kSaveAsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kPictureKey(Qt::CTRL | Qt::Key_E), kPrintKey(Qt::CTRL | Qt::Key_P),
     kUndoKey(Qt::CTRL | Qt::Key_Z), kRedoKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), kRedoKey2(Qt::CTRL | Qt::Key_Y),
-    kAboutKey(Qt::Key_F1), kQuitKey(Qt::CTRL | Qt::Key_Q);
+    kAboutKey(Qt::Key_F1), kQuitKey(Qt::CTRL | Qt::Key_Q), kPlateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
 
 QString withKey(const char* hint, const QKeySequence& key) {
     return QString("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
@@ -214,6 +216,7 @@ void MainWindow::buildMenu() {
             [this, recent] { recent_.fillMenu(recent, [this](const QString& name) { openDesign(name); }); });
     recent_.fillMenu(recent, [this](const QString& name) { openDesign(name); });
     add(file, "N2", "Сохранить &рисунок печати", kPictureKey, [this] { askSaveSealPicture(); });
+    add(file, "PlateAction", "Пластина для &гравировки…", kPlateKey, [this] { askMakePlate(); });
     file->addSeparator();
     add(file, "N6", "&Выход", kQuitKey, [this] { close(); });
     // Undo and redo: of the design's edits, or on the creation page of the
@@ -631,6 +634,8 @@ bool MainWindow::saveSealPicture(const QString& fileName, const PictureSaveOptio
         io::SealPicture picture{fresh.empty() ? s.seal.bitmap() : fresh, sizeMm, d.inkColor, maker};
         picture.redrawDpi = fresh.empty() ? dpi : 0;
         picture.recordedDpi = dpi;  // as chosen, not as the whole pixels round it
+        picture.cutLine = options.cutLine && io::isVectorPicture(kind);
+        picture.bmpBits = io::defaultBmpBits(dpi);
         io::saveSealPicture(name, picture);
         QApplication::restoreOverrideCursor();
     } catch (const Error& e) {
@@ -640,6 +645,72 @@ bool MainWindow::saveSealPicture(const QString& fileName, const PictureSaveOptio
     }
     s.seal.sealSaved();
     updateCaption();
+    return true;
+}
+
+bool MainWindow::askMakePlate() {
+    AppState& s = *state_;
+    if (!s.seal.checkm() || !confirmStaleSeal()) return false;
+    PlateDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QStringList filters;
+    for (const io::PictureFormat& f : io::pictureFormats())
+        if (f.vector) filters << qstr(f.filterCaption);
+    QString filter;
+    const QString name = QFileDialog::getSaveFileName(this, "Пластина для гравировки", QString(), filters.join(";;"),
+                                                      &filter, QFileDialog::DontUseNativeDialog);
+    if (name.isEmpty()) return false;
+    const io::PictureFormat* chosen = io::pictureFormatByFilter(ustr(filter));
+    return makePlate(qstr(io::withPictureExtension(ustr(name), chosen ? chosen->kind : io::PictureKind::Pdf)),
+                     dialog.request());
+}
+
+bool MainWindow::makePlate(const QString& fileName, const PlateRequest& request) {
+    AppState& s = *state_;
+    const std::string name = ustr(fileName);
+    const io::PictureKind kind = io::pictureKindOf(name);
+    if (!io::isVectorPicture(kind)) {
+        errorMessage("Пластина записывается в PDF, SVG, EPS или DXF");
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string current = name;  // the file a failure is about
+    try {
+        std::vector<io::PlateSeal> seals;
+        // The window's seal: its design when the bitmap is still its render.
+        if (request.ownCopies > 0) {
+            const double sizeMm = s.doc.design.outline.formSizeMm;
+            seals.push_back({s.seal.plainRender() ? io::traceDesignSeal(s.doc.design, request.style)
+                                                  : io::traceBitmapSeal(s.seal.bitmap(), sizeMm, request.style),
+                             request.ownCopies});
+        }
+        for (const PlateRequest::File& f : request.files) {
+            current = ustr(f.path);
+            if (io::pictureKindOf(current) == io::PictureKind::Bmp16) {
+                int32_t ppm = 0;
+                const raster::Bitmap bitmap = raster::loadBmpFile(current, &ppm);
+                const double sizeMm = ppm > 0 ? std::min(bitmap.width(), bitmap.height()) * 1000.0 / ppm
+                                              : s.doc.design.outline.formSizeMm;
+                seals.push_back({io::traceBitmapSeal(bitmap, sizeMm, request.style), f.copies});
+            } else {
+                io::Document doc = io::startupDocument(s.form.locale(), ".");
+                io::loadParameters(current, doc, s.form.locale());
+                seals.push_back({io::traceDesignSeal(doc.design, request.style), f.copies});
+            }
+        }
+        current.clear();  // packing: its message says what to change
+        const std::vector<io::PlatePlace> places = io::packPlate(seals, request.plate);
+        const io::VectorPage page = io::platePage(seals, places, request.plate);
+        current = name;
+        writeFileAtomically(name, io::encodeVectorPage(io::vectorKindOf(kind), page));
+        QApplication::restoreOverrideCursor();
+    } catch (const Error& e) {
+        QApplication::restoreOverrideCursor();
+        errorMessage(qstr(current.empty()   ? std::string(e.what())
+                          : current == name ? io::saveFailureMessage(name, e.what())
+                                            : io::openFailureMessage(current, e.what())));
+        return false;
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "app/bindings.h"
 #include "app/design_history.h"
 #include "app/recent_files.h"
+#include "app/plate_dialog.h"
 #include "app/save_picture_dialog.h"
 #include "app/unsaved_guard.h"
 
@@ -75,6 +76,12 @@ public:
     void setStaleQuestion(std::function<StaleAnswer()> ask) { askStale_ = std::move(ask); }
     // Shows the picture save dialog; true when the seal was saved.
     bool askSaveSealPicture();
+    // "Пластина для гравировки": the plate dialog, then where to write it.
+    bool askMakePlate();
+    // Writes a plate with the window's seal and the request's files by the
+    // name's extension (.pdf, .svg, .eps, .dxf). False when it could not be
+    // made (the user was told).
+    bool makePlate(const QString& fileName, const PlateRequest& request);
     // A file opened by the user under its exact name (recent files, a drop,
     // the command line), after the question.
     void openDesign(const QString& fileName);

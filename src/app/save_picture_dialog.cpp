@@ -45,6 +45,10 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const PictureSaveOptions& 
     row->addWidget(mirror_);
     row->addWidget(negative_);
     row->addWidget(insideOnly_);
+    cutLine_ = new QCheckBox("Линия реза", box);
+    cutLine_->setObjectName("CheckBoxCutLine");
+    cutLine_->setToolTip("Для SVG, PDF, EPS и DXF: контур печати красной тонкой линией на слое CUT");
+    row->addWidget(cutLine_);
     row->addSpacing(12);
     row->addWidget(dpiLabel);
     row->addWidget(dpi_);
@@ -56,6 +60,7 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const PictureSaveOptions& 
     insideOnly_->setChecked(options.maker.keepOuterPaper);
     insideOnly_->setEnabled(options.maker.negative);
     dpi_->setValue(options.dpi);
+    cutLine_->setChecked(options.cutLine);
     connect(negative_, &QCheckBox::toggled, insideOnly_, &QWidget::setEnabled);
 }
 
@@ -80,6 +85,7 @@ PictureSaveOptions SavePictureDialog::options() const {
     o.maker.negative = negative_->isChecked();
     o.maker.keepOuterPaper = negative_->isChecked() && insideOnly_->isChecked();
     o.dpi = dpi_->value();
+    o.cutLine = cutLine_->isChecked();
     return o;
 }
 

@@ -17,6 +17,7 @@ namespace orvex::app {
 struct PictureSaveOptions {
     io::MakerOptions maker;
     int dpi = 0;  // 0: the seal bitmap's own size
+    bool cutLine = false;  // vector formats: the outline on a layer of its own
 };
 
 class SavePictureDialog : public QFileDialog {
@@ -38,6 +39,7 @@ private:
     QCheckBox* negative_;
     QCheckBox* insideOnly_;
     QSpinBox* dpi_;
+    QCheckBox* cutLine_;
 };
 
 }  // namespace orvex::app

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <tiffio.h>
 
 #include "app/main_window.h"
+#include "app/plate_dialog.h"
 #include "app/save_picture_dialog.h"
 #include "core/base/files.h"
 #include "core/io/picture_formats.h"
@@ -42,6 +44,28 @@ void createSeal(MainWindow& w) {
 }
 
 }  // namespace
+
+// Closes the next message box that opens, keeping its text.
+void whenMessageBox(QString& text) {
+    QTimer::singleShot(0, [&text] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                text = box->text();
+                box->accept();
+                return;
+            }
+    });
+}
+
+// Lines of a DXF that name the layer CUT (group code 8).
+int cutEntities(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    int n = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) n += lines[i].trimmed() == "CUT" && lines[i - 1].trimmed() == "8";
+    return n;
+}
 
 class SavePictureTest : public QObject {
     Q_OBJECT
@@ -136,6 +160,70 @@ private slots:
         QCOMPARE(width, 1890u);
         QCOMPARE(xres, 1200.0f);
         QVERIFY(w.state().seal.plainRender());  // the seal was rendered again, not changed
+    }
+
+    void cutLineGoesIntoVectorFiles() {
+        MainWindow w({'.', ","});
+        createSeal(w);
+        QTemporaryDir dir;
+        whenDialogOpen([&](SavePictureDialog* d) {
+            auto* cut = d->findChild<QCheckBox*>("CheckBoxCutLine");
+            QVERIFY(cut);
+            QVERIFY(!cut->isChecked());  // unticked every time, as the other options
+            cut->setChecked(true);
+            d->selectNameFilter("SVG (*.svg)");
+            d->selectFile(dir.filePath("cut"));
+            static_cast<QDialog*>(d)->accept();
+        });
+        QVERIFY(w.askSaveSealPicture());
+        QFile svg(dir.filePath("cut.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(svg.readAll().contains("inkscape:label=\"CUT\""));
+    }
+
+    void plateDialogGathersTheRequest() {
+        orvex::app::PlateDialog d(nullptr);
+        d.findChild<QDoubleSpinBox*>("PlateWidth")->setValue(120);
+        d.findChild<QDoubleSpinBox*>("PlateHeight")->setValue(80);
+        d.findChild<QSpinBox*>("PlateOwnCopies")->setValue(2);
+        d.findChild<QCheckBox*>("PlateMirror")->setChecked(true);
+        d.findChild<QCheckBox*>("PlateMarks")->setChecked(false);
+        d.addFile("/tmp/a.rvx");
+        d.addFile("/tmp/b.bmp");
+        d.findChild<QSpinBox*>("PlateFileCopies")->setValue(3);  // the file just added
+        const orvex::app::PlateRequest r = d.request();
+        QCOMPARE(r.plate.widthMm, 120.0);
+        QCOMPARE(r.plate.heightMm, 80.0);
+        QVERIFY(!r.plate.marks);
+        QVERIFY(r.style.maker.mirror);
+        QVERIFY(r.style.cutLine);
+        QCOMPARE(r.ownCopies, 2);
+        QCOMPARE(int(r.files.size()), 2);
+        QCOMPARE(r.files[0].copies, 1);
+        QCOMPARE(r.files[1].path, QString("/tmp/b.bmp"));
+        QCOMPARE(r.files[1].copies, 3);
+    }
+
+    void plateHoldsTheWindowsSealAndFiles() {
+        MainWindow w({'.', ","});
+        createSeal(w);
+        QTemporaryDir dir;
+        // A second design, and the window's seal as a bitmap file.
+        QVERIFY(w.saveParameters(dir.filePath("other.rvx")));
+        orvex::raster::saveBmpFile(orvex::app::ustr(dir.filePath("seal.bmp")), w.state().seal.bitmap(), 16);
+        orvex::app::PlateRequest r;
+        r.ownCopies = 2;
+        r.files = {{dir.filePath("other.rvx"), 3}, {dir.filePath("seal.bmp"), 1}};
+        QVERIFY(w.makePlate(dir.filePath("plate.dxf"), r));
+        QCOMPARE(cutEntities(dir.filePath("plate.dxf")), 6);
+
+        // Too many for the plate: the message says how many fit, nothing is written.
+        r.plate.widthMm = r.plate.heightMm = 60;
+        QString message;
+        whenMessageBox(message);
+        QVERIFY(!w.makePlate(dir.filePath("small.pdf"), r));
+        QVERIFY(message.contains("помещается 1 из 6"));
+        QVERIFY(!QFile::exists(dir.filePath("small.pdf")));
     }
 };
 
