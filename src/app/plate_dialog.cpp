@@ -27,6 +27,7 @@ QDoubleSpinBox* millimetres(QWidget* parent, const char* name, double lo, double
     box->setDecimals(1);
     box->setSuffix(" мм");
     box->setValue(value);
+    box->setMaximumWidth(120);
     return box;
 }
 
@@ -47,6 +48,7 @@ PlateDialog::PlateDialog(QWidget* parent) : QDialog(parent) {
     size->addWidget(width_);
     size->addWidget(new QLabel("×", this));
     size->addWidget(height_);
+    size->addStretch(1);
     form->addRow("Размер пластины", size);
     gap_ = millimetres(this, "PlateGap", 0, io::kMaxPlateGapMm, defaults.gapMm);
     form->addRow("Промежуток", gap_);
@@ -56,6 +58,7 @@ PlateDialog::PlateDialog(QWidget* parent) : QDialog(parent) {
     ownCopies_->setObjectName("PlateOwnCopies");
     ownCopies_->setRange(0, io::kMaxPlateCopies);
     ownCopies_->setValue(4);
+    ownCopies_->setMaximumWidth(120);
     form->addRow("Копий этой печати", ownCopies_);
 
     files_ = new QListWidget(this);
