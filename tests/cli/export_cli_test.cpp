@@ -78,6 +78,16 @@ TEST_F(ExportCli, DpiSetsTheSizeAndTheRecordedResolution) {
     EXPECT_EQ(orvex::raster::bmpPixelsPerMetre(bytes.data(), bytes.size()), 23622);
     ASSERT_EQ(run("render --dpi 2400 --mirror --negative --keep-outer-paper '" + path("seal.tif") + "'").status, 0);
     EXPECT_GT(fs::file_size(path("seal.tif")), 100u);
+    ASSERT_EQ(run("render --dpi 600 '" + path("seal.png") + "'").status, 0);
+    const std::string png = text("seal.png");
+    const size_t phys = png.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+               uint32_t(uint8_t(png[at + 2])) << 8 | uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(be32(phys + 4), 23622u);  // 600 dpi, not 600.075
+    EXPECT_EQ(be32(phys + 8), 23622u);
     ASSERT_EQ(run("render --dpi 1200 '" + path("seal.jpg") + "'").status, 0);
     const auto jpeg = orvex::readFile(path("seal.jpg"), 1 << 26);
     ASSERT_GT(jpeg.size(), 18u);  // JFIF: units 1 (dpi) at byte 13, X density at 14
