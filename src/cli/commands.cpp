@@ -16,6 +16,10 @@ int runSheet(const std::vector<std::string>& args);
 std::string sheetHelp();
 int runPlate(const std::vector<std::string>& args);
 std::string plateHelp();
+int runTemplates(const std::vector<std::string>& args);
+std::string templatesHelp();
+int runFill(const std::vector<std::string>& args);
+std::string fillHelp();
 
 const std::vector<Command>& commandTable() {
     static const std::vector<Command> table = {
@@ -26,6 +30,8 @@ const std::vector<Command>& commandTable() {
         {"retouch", runRetouch, retouchHelp},
         {"sheet", runSheet, sheetHelp},
         {"plate", runPlate, plateHelp},
+        {"templates", runTemplates, templatesHelp},
+        {"fill", runFill, fillHelp},
     };
     return table;
 }

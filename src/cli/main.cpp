@@ -43,6 +43,8 @@ const char kUsage[] =
     "  retouch  apply retouching operations to a seal bitmap\n"
     "  sheet    the design's sheet as a true-size PDF with the seal at its place\n"
     "  plate    several seals packed on one plate for the engraver, with cut lines\n"
+    "  templates  the designs with placeholders ({Название}) a shop fills\n"
+    "  fill     a template filled with a client's values, as a new design\n"
     "\n"
     "orvex-cli COMMAND --help lists the options of a command.\n";
 

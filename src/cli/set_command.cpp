@@ -7,6 +7,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "core/base/error.h"
+#include "core/base/files.h"
 #include "core/base/number_text.h"
 #include "core/form/fields.h"
 #include "core/form/form.h"
@@ -94,7 +95,7 @@ form::FieldValue parseValue(const form::Field& f, const std::string& key, const 
 
 std::string setHelp() {
     return
-    "usage: orvex-cli set IN.rvx OUT.rvx KEY=VALUE...\n"
+    "usage: orvex-cli set IN.rvx OUT.rvx [KEY=VALUE | --edits FILE]...\n"
     "\n"
     "Edits fields of a design through the window's rules and writes OUT.rvx.\n"
     "KEY is a path as dump prints it, with indices from 1: ringLines.2.topOffset,\n"
@@ -108,19 +109,41 @@ std::string setHelp() {
     "  text          plain UTF-8; a line break or \\n starts a paragraph\n"
     "  segments      [[x1,y1,x2,y2],...] in mm (outline.outlineSegments, polyline)\n"
     "Outline keys are placed together, as the outline editor places an outline.\n"
-    "An unknown key lists the keys under its known part.\n";
+    "An unknown key lists the keys under its known part.\n"
+    "--edits FILE reads KEY=VALUE lines from FILE (UTF-8; empty lines and lines\n"
+    "starting with # are skipped), in their place among the others.\n";
 }
 
 int runSet(const std::vector<std::string>& args) {
     if (args.size() < 3 || isOption(args[0]) || isOption(args[1]))
         throw UsageError("usage: orvex-cli set IN.rvx OUT.rvx KEY=VALUE... (see orvex-cli set --help)");
+    std::vector<std::string> edits;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] != "--edits") {
+            edits.push_back(args[i]);
+            continue;
+        }
+        if (++i == args.size() || args[i].empty()) throw UsageError("--edits needs a file");
+        const std::string file = args[i];
+        const std::vector<uint8_t> bytes = namingFile(file, [&] { return readFile(file, 1 << 20); });
+        std::string line;
+        for (size_t k = 0; k <= bytes.size(); ++k) {
+            if (k < bytes.size() && bytes[k] != '\n') {
+                line += static_cast<char>(bytes[k]);
+                continue;
+            }
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty() && line[0] != '#') edits.push_back(line);
+            line.clear();
+        }
+    }
     io::Document doc = loadDocument(args[0]);
     form::Form form(doc.design, doc.controls, cliLocale());
     std::vector<form::FieldEdit> outline;
-    for (size_t i = 2; i < args.size(); ++i) {
-        const size_t eq = args[i].find('=');
-        if (eq == std::string::npos || eq == 0) throw UsageError("'" + args[i] + "' is not KEY=VALUE");
-        const std::string key = args[i].substr(0, eq), value = args[i].substr(eq + 1);
+    for (const std::string& edit : edits) {
+        const size_t eq = edit.find('=');
+        if (eq == std::string::npos || eq == 0) throw UsageError("'" + edit + "' is not KEY=VALUE");
+        const std::string key = edit.substr(0, eq), value = edit.substr(eq + 1);
         try {
             const form::FieldAt at = form::findField(key);
             form::requireEditable(at);

@@ -1,0 +1,99 @@
+// orvex-cli templates and fill: the gallery of designs with placeholders, and
+// one of them filled with a client's values as a new design.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "core/io/templates.h"
+#include "core/model/placeholders.h"
+
+namespace orvex::cli {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
+std::string templatesHelp() {
+    std::string folders;
+    for (const std::string& f : io::templateFolders()) folders += "  " + quotedName(f) + "\n";
+    return "usage: orvex-cli templates\n"
+           "\n"
+           "Lists the templates: designs whose ring and center texts hold placeholders\n"
+           "such as {Название}, one line each: the name, the placeholders, the file.\n"
+           "Templates are looked for in these folders, the first with a name wins:\n" +
+           folders + "($ORVEX_TEMPLATES may name more folders, separated by ':').\n";
+}
+
+int runTemplates(const std::vector<std::string>& args) {
+    if (!args.empty()) throw UsageError("templates takes no arguments");
+    for (const io::TemplateFile& t : io::findTemplates()) {
+        std::vector<std::string> fields;
+        try {
+            fields = model::placeholderNames(loadDesignOrStartup(t.path));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orvex-cli templates: %s\n", printableMessage(e.what()).c_str());
+            continue;
+        }
+        std::printf("%s\t%s\t%s\n", t.name.c_str(), joined(fields).c_str(), quotedName(t.path).c_str());
+    }
+    return kExitOk;
+}
+
+std::string fillHelp() {
+    return "usage: orvex-cli fill TEMPLATE OUT.rvx NAME=VALUE...\n"
+           "\n"
+           "Writes the template with each {NAME} replaced by its VALUE (in the style of\n"
+           "the placeholder; \\n in a value starts a paragraph) as a new design.\n"
+           "TEMPLATE is a name orvex-cli templates lists, or a .rvx file.\n"
+           "Every placeholder needs a value; a NAME the template lacks is an error.\n";
+}
+
+int runFill(const std::vector<std::string>& args) {
+    if (args.size() < 2 || isOption(args[0]) || isOption(args[1]))
+        throw UsageError("usage: orvex-cli fill TEMPLATE OUT.rvx NAME=VALUE... (see orvex-cli fill --help)");
+    const std::string path = io::templatePath(args[0]);
+    if (path.empty()) {
+        std::string why = "no template is named ";
+        why.append(quotedName(args[0])).append(" (orvex-cli templates lists them)");
+        throw UsageError(why);
+    }
+    std::map<std::string, std::string> values;
+    for (size_t i = 2; i < args.size(); ++i) {
+        const size_t eq = args[i].find('=');
+        if (eq == std::string::npos || eq == 0) throw UsageError("'" + args[i] + "' is not NAME=VALUE");
+        // A backslash and n in a value start a paragraph, as in set's texts.
+        const std::string given = args[i].substr(eq + 1);
+        std::string value;
+        for (size_t k = 0; k < given.size(); ++k) {
+            if (given[k] == '\\' && k + 1 < given.size() && given[k + 1] == 'n') {
+                value += '\n';
+                ++k;
+            } else {
+                value += given[k];
+            }
+        }
+        if (!values.emplace(args[i].substr(0, eq), value).second)
+            throw UsageError(args[i].substr(0, eq) + " is given twice");
+    }
+    io::Document doc = loadDocument(path);
+    const std::vector<std::string> fields = model::placeholderNames(doc.design);
+    for (const auto& [name, value] : values)
+        if (std::find(fields.begin(), fields.end(), name) == fields.end())
+            throw UsageError("the template has no field " + name + "; its fields: " + joined(fields));
+    const std::vector<std::string> missing = model::fillPlaceholders(doc.design, values);
+    if (!missing.empty()) throw UsageError("no value for " + joined(missing));
+    saveDocument(args[1], doc);
+    return kExitOk;
+}
+
+}  // namespace orvex::cli

@@ -1,0 +1,26 @@
+// Placeholders of a template: `{Имя поля}` in the ring and center texts of a
+// design, filled with the values of one client (a company's name, its ОГРН).
+// A name is 1 to 64 characters without braces or a line break; text that
+// does not read as a placeholder ("{", "{}") stays as it is.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/model/design.h"
+
+namespace orvex::model {
+
+constexpr int kMaxPlaceholderName = 64;
+
+// The placeholders' names in the order they first appear: upper ring text,
+// lower ring text, center text.
+std::vector<std::string> placeholderNames(const TSealDesign& design);
+
+// Puts each value in place of its placeholders, in the style of the
+// placeholder's opening brace; a line break in a value starts a paragraph.
+// Returns the names that had no value (their placeholders stay).
+std::vector<std::string> fillPlaceholders(TSealDesign& design, const std::map<std::string, std::string>& values);
+
+}  // namespace orvex::model
