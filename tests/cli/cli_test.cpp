@@ -327,6 +327,54 @@ TEST_F(Cli, SetPolylineAndPictures) {
                       {"border.pictureBorder", "1"}});
 }
 
+TEST_F(Cli, TemplatesAreListedAndFilled) {
+    const CliRun list = run("templates");
+    ASSERT_EQ(list.status, 0) << list.output;
+    for (const char* line : {"Печать организации\tНазвание, ОГРН, ИНН, Город\t", "Копия верна\tДолжность, ФИО\t",
+                             "Оплачено\tНазвание, Дата\t", "Входящий номер\tНазвание\t"})
+        EXPECT_TRUE(has(list.output, line)) << line << "\n" << list.output;
+    EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\n'), 8);
+
+    const CliRun fill = run("fill 'Печать организации' '" + path("o.rvx") +
+                            "' 'Название=РОМАШКА' 'ОГРН=1027700132195' 'ИНН=7707083893' 'Город=г. Москва'");
+    ASSERT_EQ(fill.status, 0) << fill.output;
+    const JsonLeaves j = jsonLeaves(run("dump '" + path("o.rvx") + "'").output);
+    expectEntries(j, {{"upperText.text", "ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ * «РОМАШКА» *\n"
+                                         "ОГРН 1027700132195 * ИНН 7707083893 *"},
+                      {"center.centerText.text", "РОМАШКА\nг. Москва"},
+                      {"centerPictures.0.enabled", "0"}});
+    ASSERT_EQ(run("render --design '" + path("o.rvx") + "' --size 300 '" + path("o.png") + "'").status, 0);
+
+    struct Case {
+        std::string args, mentions;
+    } errors[] = {
+        {"fill 'Нет такого' x.rvx", "no template is named"},
+        {"fill 'Копия верна' x.rvx 'Должность=Директор'", "no value for ФИО"},
+        {"fill 'Копия верна' x.rvx 'Должность=Директор' 'ФИО=И' 'Город=Тверь'", "the template has no field Город"},
+        {"fill 'Копия верна' x.rvx ФИО", "is not NAME=VALUE"},
+    };
+    for (const Case& c : errors) {
+        const CliRun r = run(c.args, dir_);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_TRUE(has(r.output, c.mentions)) << c.args << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(fs::path(dir_) / "x.rvx")) << c.args;
+    }
+}
+
+TEST_F(Cli, SetReadsEditsFromAFile) {
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    {
+        std::ofstream edits(path("edits.txt"));
+        edits << "# a comment\r\n\nringMmPerPt=0.3\r\nupperText=A\\nB\n";
+    }
+    const CliRun r = run("set '" + path("d.rvx") + "' '" + path("e.rvx") + "' --edits '" + path("edits.txt") +
+                         "' border.borderGap=0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    expectEntries(jsonLeaves(run("dump '" + path("e.rvx") + "'").output),
+                  {{"ringMmPerPt", "0.3"}, {"upperText.text", "A\nB"}, {"border.borderGap", "0.5"}});
+    EXPECT_EQ(run("set '" + path("d.rvx") + "' '" + path("f.rvx") + "' --edits").status, 2);
+}
+
 TEST_F(Cli, SetAndDumpErrors) {
     ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
     struct Case { std::string args; int status; std::string mentions; };

@@ -19,6 +19,14 @@ done
 [ -x "$prefix/bin/orvex" ] && [ -x "$prefix/bin/orvex-cli" ] || fail "programs not executable"
 [ "$("$prefix/bin/orvex-cli" --version)" = "Orvex 0.82" ] || fail "installed orvex-cli --version"
 
+# The template gallery is installed, found by the installed program (not the
+# build tree's), and fills.
+[ -f "$prefix/share/orvex/templates/Печать организации.rvx" ] || fail "templates not installed"
+templates=$(HOME="$work" XDG_DATA_HOME= "$prefix/bin/orvex-cli" templates) || fail "orvex-cli templates failed"
+[ "$(grep -c "$prefix/share/orvex/templates/" <<<"$templates")" = 8 ] || fail "installed templates: $templates"
+HOME="$work" "$prefix/bin/orvex-cli" fill 'Оплачено' "$work/paid.rvx" 'Название=ООО «РОМАШКА»' 'Дата=01.02.2027' \
+  || fail "orvex-cli fill from the installed gallery"
+
 # Every hicolor size is a PNG of exactly that size (width and height from IHDR).
 for size in 16 22 24 32 48 64 128 256 512; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
@@ -68,7 +76,8 @@ if have cpack && have dpkg-deb && have dpkg-shlibdeps; then
   done
   dpkg-deb -c "$deb" > "$work/contents"
   for f in ./usr/bin/orvex ./usr/bin/orvex-cli ./usr/share/applications/$id.desktop \
-           ./usr/share/mime/packages/orvex.xml ./usr/share/icons/hicolor/512x512/apps/$id.png; do
+           ./usr/share/mime/packages/orvex.xml ./usr/share/icons/hicolor/512x512/apps/$id.png \
+           "./usr/share/orvex/templates/Копия верна.rvx"; do
     grep -q " $f\$" "$work/contents" || fail "package lacks $f"
   done
 fi
