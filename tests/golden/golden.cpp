@@ -104,6 +104,14 @@ void loadStyledTexts(const GoldenCase& c, const fs::path& rvx, std::vector<std::
 }  // namespace
 
 void writeDesign(const GoldenCase& c, const fs::path& rvx, const Environment& env) {
+    // "template=NAME" first: the gallery's template filled with the
+    // NAME=VALUE lines that follow, as orvex-cli fill does.
+    if (!c.edits.empty() && c.edits.front().starts_with("template=")) {
+        std::vector<std::string> args{"fill", c.edits.front().substr(9), rvx.string()};
+        args.insert(args.end(), c.edits.begin() + 1, c.edits.end());
+        runCli(args, c.folder, env);
+        return;
+    }
     runCli({"new", rvx.string()}, c.folder, env);
     std::vector<std::string> edits = c.edits;
     loadStyledTexts(c, rvx, edits);
