@@ -29,6 +29,7 @@
 #include "app/pages/page.h"
 #include "app/preview_window.h"
 #include "app/save_picture_dialog.h"
+#include "app/template_dialog.h"
 #include "core/base/error.h"
 #include "core/base/files.h"
 #include "core/base/version.h"
@@ -38,6 +39,7 @@
 #include "core/io/plate.h"
 #include "core/io/seal_picture.h"
 #include "core/io/smooth_pictures.h"
+#include "core/model/placeholders.h"
 #include "core/text/font_engine.h"
 
 namespace orvex::app {
@@ -183,7 +185,8 @@ namespace {
 const QKeySequence kNewKey(Qt::CTRL | Qt::Key_N), kOpenKey(Qt::CTRL | Qt::Key_O), kSaveKey(Qt::CTRL | Qt::Key_S),
     kSaveAsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kPictureKey(Qt::CTRL | Qt::Key_E), kPrintKey(Qt::CTRL | Qt::Key_P),
     kUndoKey(Qt::CTRL | Qt::Key_Z), kRedoKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), kRedoKey2(Qt::CTRL | Qt::Key_Y),
-    kAboutKey(Qt::Key_F1), kQuitKey(Qt::CTRL | Qt::Key_Q), kPlateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
+    kAboutKey(Qt::Key_F1), kQuitKey(Qt::CTRL | Qt::Key_Q), kPlateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+    kTemplateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
 
 QString withKey(const char* hint, const QKeySequence& key) {
     return QString("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
@@ -207,6 +210,7 @@ void MainWindow::buildMenu() {
     add(file, "N5", "&Создать новую печать", kNewKey, [this] {
         if (confirmDiscard()) newDesign();
     });
+    add(file, "NewFromTemplate", "Создать по &шаблону…", kTemplateKey, [this] { askNewFromTemplate(); });
     add(file, "N1", "Сохранить &параметры", kSaveKey, [this] { save(); });
     add(file, "SaveAs", "Сохранить параметры &как…", kSaveAsKey, [this] { askSaveParameters(); });
     add(file, "N3", "&Открыть параметры", kOpenKey, [this] { askOpenParameters(); });
@@ -568,6 +572,37 @@ void MainWindow::newDesign() {
     showr();
     commitHistory();
     matchesFile(QString());
+}
+
+bool MainWindow::askNewFromTemplate() {
+    if (!confirmDiscard()) return false;
+    TemplateDialog dialog(this, state_->form.locale());
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) return false;
+    return newFromTemplate(dialog.chosenPath(), dialog.values());
+}
+
+bool MainWindow::newFromTemplate(const QString& templatePath, const std::map<std::string, std::string>& values) {
+    AppState& s = *state_;
+    const std::string path = ustr(templatePath);
+    io::Document doc = io::startupDocument(s.form.locale(), ".");
+    try {
+        io::loadParameters(path, doc, s.form.locale());
+    } catch (const Error& e) {
+        s.showMessage(io::openFailureMessage(path, e.what()));
+        return false;
+    }
+    model::fillPlaceholders(doc.design, values);
+    // A new design with no file yet, edited from the start-up one: closing asks.
+    newDesign();
+    commitHistory();
+    pendingName_ = "Создание по шаблону";
+    pendingWhole_ = true;
+    s.doc = std::move(doc);
+    syncPages();
+    showr();
+    commitHistory();
+    updateCaption();
+    return true;
 }
 
 bool MainWindow::openParameters(const QString& fileName) { return openFile(io::withRvxExtension(ustr(fileName))); }

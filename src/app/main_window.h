@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
     void setStaleQuestion(std::function<StaleAnswer()> ask) { askStale_ = std::move(ask); }
     // Shows the picture save dialog; true when the seal was saved.
     bool askSaveSealPicture();
+    // "Создать по шаблону…": the gallery, then after the question a new,
+    // unsaved design: the template filled with the values typed.
+    bool askNewFromTemplate();
+    bool newFromTemplate(const QString& templatePath, const std::map<std::string, std::string>& values);
     // "Пластина для гравировки": the plate dialog, then where to write it.
     bool askMakePlate();
     // Writes a plate with the window's seal and the request's files by the

@@ -1,0 +1,161 @@
+#include "app/template_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include "app/bindings.h"
+#include "app/bitmap_image.h"
+#include "core/model/placeholders.h"
+#include "core/render/renderer.h"
+
+namespace orvex::app {
+
+namespace {
+
+constexpr int kPreviewSide = 150;
+
+QSettings settings() { return QSettings("Orvex", "orvex"); }
+QString settingKey(const std::string& templateName, const std::string& field) {
+    return "templates/" + qstr(templateName) + "/" + qstr(field);
+}
+
+QIcon preview(const io::Document& doc) {
+    model::TSealDesign design = doc.design;
+    raster::Bitmap b(kPreviewSide, kPreviewSide, raster::PixelFormat::Rgb32);
+    render::Renderer renderer(design);
+    if (!renderer.preview(b, 1)) b.fillWhite();
+    return QIcon(QPixmap::fromImage(toImage(b)));
+}
+
+}  // namespace
+
+TemplateDialog::TemplateDialog(QWidget* parent, const form::NumberLocale& locale)
+    : QDialog(parent), locale_(locale), templates_(io::findTemplates()) {
+    setObjectName("TemplateDialog");
+    setWindowTitle("Создать по шаблону");
+    gallery_ = new QListWidget(this);
+    gallery_->setObjectName("TemplateGallery");
+    gallery_->setViewMode(QListView::IconMode);
+    gallery_->setIconSize(QSize(kPreviewSide, kPreviewSide));
+    gallery_->setGridSize(QSize(kPreviewSide + 40, kPreviewSide + 40));
+    gallery_->setResizeMode(QListView::Adjust);
+    gallery_->setMovement(QListView::Static);
+    gallery_->setWordWrap(true);
+    gallery_->setMinimumSize(3 * (kPreviewSide + 40) + 24, kPreviewSide + 60);
+    for (const io::TemplateFile& t : templates_) {
+        auto* item = new QListWidgetItem(qstr(t.name), gallery_);
+        try {
+            io::Document doc = io::startupDocument(locale_, ".");
+            io::loadParameters(t.path, doc, locale_);
+            item->setIcon(preview(doc));
+        } catch (const std::exception&) {
+            item->setToolTip("Шаблон не читается");
+        }
+    }
+
+    auto* fieldsBox = new QWidget(this);
+    fieldsLayout_ = new QFormLayout(fieldsBox);
+    hint_ = new QLabel(this);
+    hint_->setWordWrap(true);
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel("Значения полей шаблона", this));
+    side->addWidget(fieldsBox);
+    side->addWidget(hint_);
+    side->addStretch(1);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(gallery_, 3);
+    body->addLayout(side, 2);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText("Создать");
+    buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
+    connect(buttons, &QDialogButtonBox::accepted, this, &TemplateDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addWidget(buttons);
+
+    connect(gallery_, &QListWidget::currentRowChanged, this, [this] { showFields(); });
+    if (templates_.empty())
+        hint_->setText("Шаблонов не найдено: они ставятся вместе с программой в share/orvex/templates");
+    else
+        gallery_->setCurrentRow(0);
+}
+
+void TemplateDialog::showFields() {
+    while (fieldsLayout_->rowCount() > 0) fieldsLayout_->removeRow(0);
+    fields_.clear();
+    const int row = gallery_->currentRow();
+    if (row < 0 || row >= static_cast<int>(templates_.size())) return;
+    const io::TemplateFile& t = templates_[static_cast<size_t>(row)];
+    std::vector<std::string> names;
+    try {
+        io::Document doc = io::startupDocument(locale_, ".");
+        io::loadParameters(t.path, doc, locale_);
+        names = model::placeholderNames(doc.design);
+    } catch (const std::exception& e) {
+        hint_->setText(qstr(e.what()));
+        return;
+    }
+    const QSettings remembered = settings();
+    for (const std::string& name : names) {
+        auto* edit = new QLineEdit(remembered.value(settingKey(t.name, name)).toString(), this);
+        edit->setObjectName(qstr("Field:" + name));
+        fieldsLayout_->addRow(qstr(name), edit);
+        fields_.emplace_back(name, edit);
+    }
+    hint_->setText(names.empty() ? "У шаблона нет полей" : "Перевод строки в значении: \\n");
+    if (!fields_.empty()) fields_.front().second->setFocus();
+}
+
+bool TemplateDialog::choose(const QString& name) {
+    for (size_t i = 0; i < templates_.size(); ++i)
+        if (qstr(templates_[i].name) == name) {
+            gallery_->setCurrentRow(static_cast<int>(i));
+            return true;
+        }
+    return false;
+}
+
+bool TemplateDialog::setValue(const QString& field, const QString& value) {
+    for (auto& [name, edit] : fields_)
+        if (qstr(name) == field) {
+            edit->setText(value);
+            return true;
+        }
+    return false;
+}
+
+QString TemplateDialog::chosenPath() const {
+    const int row = gallery_->currentRow();
+    return row >= 0 && row < static_cast<int>(templates_.size()) ? qstr(templates_[static_cast<size_t>(row)].path)
+                                                                 : QString();
+}
+
+std::map<std::string, std::string> TemplateDialog::values() const {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, edit] : fields_) {
+        std::string v = ustr(edit->text());
+        for (size_t at = 0; (at = v.find("\\n", at)) != std::string::npos;) v.replace(at, 2, 1, '\n');
+        out[name] = v;
+    }
+    return out;
+}
+
+void TemplateDialog::accept() {
+    const int row = gallery_->currentRow();
+    if (row < 0) return;
+    QSettings remembered = settings();
+    for (const auto& [name, edit] : fields_)
+        remembered.setValue(settingKey(templates_[static_cast<size_t>(row)].name, name), edit->text());
+    QDialog::accept();
+}
+
+}  // namespace orvex::app

@@ -1,0 +1,78 @@
+// "Создать по шаблону…": the gallery shows every template with a preview and
+// a field per placeholder, remembers what was typed, and the filled design
+// opens as a new, unsaved one whose seal has the very pixels orvex-cli fill
+// and render give (the golden pictures of the template cases).
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/main_window.h"
+#include "app/template_dialog.h"
+#include "core/io/templates.h"
+#include "golden/golden_image.h"
+
+using orvex::app::MainWindow;
+using orvex::app::TemplateDialog;
+namespace fs = std::filesystem;
+
+class TemplateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QSettings("Orvex", "orvex").remove("templates"); }
+
+    void galleryShowsEveryTemplateWithItsFields() {
+        TemplateDialog d(nullptr, {'.', ","});
+        auto* gallery = d.findChild<QListWidget*>("TemplateGallery");
+        QVERIFY(gallery);
+        QCOMPARE(gallery->count(), 8);
+        for (int i = 0; i < gallery->count(); ++i) QVERIFY(!gallery->item(i)->icon().isNull());
+        QVERIFY(d.choose("Копия верна"));
+        QVERIFY(d.findChild<QLineEdit*>("Field:Должность"));
+        QVERIFY(d.setValue("ФИО", "И. И. Иванов"));
+        QVERIFY(!d.setValue("Название", "нет такого поля"));
+        QVERIFY(d.chosenPath().endsWith("Копия верна.rvx"));
+        QCOMPARE(d.values().at("ФИО"), std::string("И. И. Иванов"));
+        d.accept();
+        // Typed once, offered again.
+        TemplateDialog again(nullptr, {'.', ","});
+        QVERIFY(again.choose("Копия верна"));
+        QCOMPARE(again.findChild<QLineEdit*>("Field:ФИО")->text(), QString("И. И. Иванов"));
+    }
+
+    void filledTemplateIsANewUnsavedDesignWithTheCommandLinesPixels() {
+        for (const auto& entry : fs::directory_iterator(ORVEX_GOLDEN_CASES)) {
+            const std::string caseName = entry.path().filename().string();
+            if (!caseName.starts_with("template-")) continue;
+            std::ifstream in(entry.path() / "design.txt");
+            std::string line, templateName;
+            std::map<std::string, std::string> values;
+            while (std::getline(in, line)) {
+                if (line.empty() || line[0] == '#') continue;
+                const size_t eq = line.find('=');
+                if (line.starts_with("template=")) templateName = line.substr(9);
+                else values[line.substr(0, eq)] = line.substr(eq + 1);
+            }
+            MainWindow w({'.', ","});
+            QVERIFY(w.newFromTemplate(QString::fromStdString(orvex::io::templatePath(templateName)), values));
+            QVERIFY2(w.isModified(), caseName.c_str());
+            QVERIFY(w.currentFile().isEmpty());
+            QVERIFY(w.windowTitle().startsWith("*"));
+            w.state().doc.design.retouch.resolution = 480;
+            QVERIFY(w.state().seal.create(w.state().renderer));
+            const orvex::raster::Bitmap expected = orvex::golden::readPng(entry.path() / "expected.png");
+            const orvex::raster::Bitmap& seal = w.state().seal.bitmap();
+            QCOMPARE(seal.width(), expected.width());
+            int differ = 0;
+            for (int y = 0; y < seal.height(); ++y)
+                for (int x = 0; x < seal.width(); ++x) differ += seal.pixel(x, y) != expected.pixel(x, y);
+            QVERIFY2(differ == 0, (caseName + ": " + std::to_string(differ) + " pixels differ").c_str());
+        }
+    }
+};
+
+QTEST_MAIN(TemplateTest)
+#include "template_test.moc"
