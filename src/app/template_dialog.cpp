@@ -48,7 +48,7 @@ TemplateDialog::TemplateDialog(QWidget* parent, const form::NumberLocale& locale
     gallery_->setResizeMode(QListView::Adjust);
     gallery_->setMovement(QListView::Static);
     gallery_->setWordWrap(true);
-    gallery_->setMinimumSize(3 * (kPreviewSide + 40) + 24, kPreviewSide + 60);
+    gallery_->setMinimumSize(3 * (kPreviewSide + 40) + 24, 2 * (kPreviewSide + 40) + 8);
     for (const io::TemplateFile& t : templates_) {
         auto* item = new QListWidgetItem(qstr(t.name), gallery_);
         try {
