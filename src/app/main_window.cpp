@@ -450,7 +450,18 @@ void MainWindow::timer1Timer() {
 
 void MainWindow::timer2Timer() {
     timer2_.stop();
-    if (previewWindowOn_) preview_->renderPreview();
+    if (!previewWindowOn_) return;
+    preview_->renderPreview();
+    // A ring text squeezed into a ring too short for it is said on the status line.
+    QStringList overflows;
+    for (const render::Renderer::Overflow& o : state_->renderer.overflows()) overflows << qstr(render::describeOverflow(o));
+    if (!overflows.isEmpty()) {
+        statusBar()->showMessage(overflows.join("; "));
+        overflowShown_ = true;
+    } else if (overflowShown_) {
+        statusBar()->clearMessage();
+        overflowShown_ = false;
+    }
 }
 
 void MainWindow::showr() {

@@ -148,6 +148,7 @@ private:
     AboutWindow* about_ = nullptr;
     QTimer timer1_, timer2_;
     bool previewWindowOn_ = false;
+    bool overflowShown_ = false;  // the status line names a ring text too long
     UnsavedGuard unsaved_;
     QString currentFile_;
     RecentFiles recent_;

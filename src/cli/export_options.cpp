@@ -1,5 +1,7 @@
 #include "cli/export_options.h"
 
+#include <cstdio>
+
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
 #include "core/base/number_text.h"
@@ -155,7 +157,7 @@ int dpiSide(double dpi, double sizeMm) {
     }
 }
 
-raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode) {
+raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode, const std::string& designPath) {
     TerminalProgress terminal;
     render::Renderer renderer(design, terminal.ifTerminal());
     // The seal bitmap is 16 bits per pixel; the preview window draws in 32.
@@ -163,6 +165,9 @@ raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMo
     raster::Bitmap target(side, side, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555,
                           raster::Bitmap::Unfilled{});
     if (!renderer.preview(target, previewMode ? 0 : 1)) target.fillWhite();  // nothing to draw: blank paper
+    for (const render::Renderer::Overflow& o : renderer.overflows())
+        std::fprintf(stderr, "%s: %s\n", designPath.empty() ? "the start-up design" : quotedName(designPath).c_str(),
+                     render::describeOverflow(o).c_str());
     return target;
 }
 

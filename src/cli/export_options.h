@@ -57,7 +57,10 @@ void checkExportOptions(const ExportOptions& options, io::PictureKind kind, bool
 // The side --dpi asks for; a usage error beyond what can be rendered.
 int dpiSide(double dpi, double sizeMm);
 
-raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode = false);
+// A ring text longer than its ring is said on stderr after the design's name
+// ("the start-up design" without one).
+raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode = false,
+                            const std::string& designPath = {});
 
 // Writes the picture by out's extension; failures become FileError.
 void writeSealPicture(const std::string& out, const io::SealPicture& picture);

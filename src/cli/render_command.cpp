@@ -71,7 +71,7 @@ int runRender(const std::vector<std::string>& args) {
 
     // A traced render draws its pictures smooth (the design itself is not saved).
     if (io::isVectorPicture(kind)) io::smoothPictures(design, size);
-    const raster::Bitmap seal = renderDesign(design, size, previewMode);
+    const raster::Bitmap seal = renderDesign(design, size, previewMode, designPath);
     options.maker.outline = io::sealOutlineOf(design.outline);
     io::SealPicture picture{seal, sizeMm, design.inkColor, options.maker, options.trace};
     picture.transparentPaper = transparent;

@@ -361,6 +361,22 @@ TEST_F(Cli, TemplatesAreListedAndFilled) {
     }
 }
 
+// A ring text too long for its ring is rendered squeezed and said on stderr;
+// the command still succeeds.
+TEST_F(Cli, RenderSaysWhenARingTextDoesNotFit) {
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    ASSERT_EQ(run("set '" + path("d.rvx") + "' '" + path("long.rvx") +
+                  "' 'upperText=ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ «ОЧЕНЬ ДЛИННОЕ НАЗВАНИЕ КОМПАНИИ РОМАШКА»'")
+                  .status,
+              0);
+    const CliRun r = run("render --design '" + path("long.rvx") + "' --size 300 '" + path("long.png") + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(has(r.output, "long.rvx: Верхняя строка 1 не помещается: нужно ")) << r.output;
+    const CliRun fits = run("render --design '" + path("d.rvx") + "' --size 300 '" + path("d.png") + "'");
+    EXPECT_EQ(fits.status, 0);
+    EXPECT_FALSE(has(fits.output, "не помещается")) << fits.output;
+}
+
 TEST_F(Cli, SetReadsEditsFromAFile) {
     ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
     {

@@ -43,6 +43,7 @@ bool Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
     model::TSealDesign& d = design_;
     model::TOutline& outline = d.outline;
     ctx_.lastGlyphFont = "noname";
+    overflows_.clear();
 
     if (!geometry::outlineReady(outline)) return false;
     if (value == 0 && !previewVisible) return false;

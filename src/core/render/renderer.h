@@ -42,6 +42,15 @@ public:
     bool preview(raster::Bitmap& target, int value, bool previewVisible = true);
 
     bool sealCreated() const { return sealCreated_; }
+
+    // A ring line whose text is longer than its ring: the text is squeezed
+    // to fit, which the user should hear of. Filled by each render.
+    struct Overflow {
+        int line = 0;             // the ring line, from 1
+        bool upper = true, lower = false;  // whose text it is
+        double neededMm = 0, availableMm = 0;
+    };
+    const std::vector<Overflow>& overflows() const { return overflows_; }
     const RenderContext& context() const { return ctx_; }
     RenderContext& context() { return ctx_; }
     model::TSealDesign& design() { return design_; }
@@ -117,6 +126,7 @@ private:
 
     model::TSealDesign& design_;
     ProgressSink* progress_ = nullptr;
+    std::vector<Overflow> overflows_;
     RenderContext ctx_;
     bool sealCreated_ = false;
     ProgressCounter counter_;
@@ -134,5 +144,9 @@ private:
     double baselineRatio_ = 0;
     raster::Bitmap calibrationImage_;
 };
+
+// "Верхняя строка 1 не помещается: нужно 132 мм, есть 118 мм", in whole
+// millimetres (tenths, with a decimal comma, where whole ones would be equal).
+std::string describeOverflow(const Renderer::Overflow& overflow);
 
 }  // namespace orvex::render

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/base/number_text.h"
 #include "core/base/numbers.h"
 #include "core/geometry/path.h"
 #include "core/geometry/units.h"
@@ -78,11 +79,24 @@ void Renderer::circleit(int placement, bool inverted, int widthPercent, int heig
 
     counter_.start(design_.renderFull == 1 ? progress_ : nullptr, ctx_.stageCaption,
                    int64_t(upperChars.size() + lowerChars.size()));
+    pathLength_ = 0;
+    bool whole = false;  // the text shares one path round the whole outline
     if (model::hasSides(o.outlineKind)) {
         if (design_.splitBySides) splitMode(s, placement, inverted, widthPercent, heightPercent, wu, wl, target);
         else continuousMode(s, placement, inverted, widthPercent, heightPercent, wu, wt, target);
+        whole = !design_.splitBySides;
     } else if (o.outlineKind == model::kOutlineEllipse || o.outlineKind == model::kOutlineCircle) {
         ringMode(s, placement, inverted, widthPercent, heightPercent, wu, wl, wt, target);
+        whole = true;
+    }
+    // Written out without the squeeze, the text would need this much path.
+    if (whole && pathLength_ > 0) {
+        // Without autodistribution each text keeps its own character interval.
+        auto gaps = [&](size_t n) { return design_.autoDistribution || n < 2 ? 0.0 : double(n - 1) * design_.charInterval; };
+        const double needed = wt + gaps(upperChars.size()) + gaps(lowerChars.size());
+        if (needed > pathLength_ + 1e-9)
+            overflows_.push_back({design_.renderLineIndex, !upperChars.empty(), !lowerChars.empty(), needed,
+                                  pathLength_});
     }
 
     if (placement == model::kPlaceAbove) ctx_.runningRadius += h;
@@ -279,6 +293,14 @@ void Renderer::splitMode(int s, int placement, bool inverted, int wp, int hp, do
     design_.lowerTextActive = 1;
     if (upperChars.empty()) m = 0;
     drawWords(lowerChars, n, n - m, true, s, placement, inverted, wp, hp, target);
+}
+
+std::string describeOverflow(const Renderer::Overflow& o) {
+    const std::string which = o.upper && o.lower ? "Верхняя и нижняя строки " : o.lower ? "Нижняя строка " : "Верхняя строка ";
+    const bool close = std::lround(o.neededMm) == std::lround(o.availableMm);
+    auto mm = [&](double v) { return formatGeneral(close ? std::round(v * 10) / 10 : std::round(v), ','); };
+    return which + std::to_string(o.line) + (o.upper && o.lower ? " не помещаются" : " не помещается") +
+           ": нужно " + mm(o.neededMm) + " мм, есть " + mm(o.availableMm) + " мм";
 }
 
 }  // namespace orvex::render

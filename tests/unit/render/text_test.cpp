@@ -189,6 +189,43 @@ TEST(RingLines, OneLinePerParagraphOfTheLongerText) {
     EXPECT_EQ(d.renderLineIndex, 50);  // records exist for 50 lines only
 }
 
+// A ring text longer than its ring is squeezed in, and said: the length it
+// would need against the ring's, per line.
+TEST(RingLines, TextLongerThanItsRingIsReported) {
+    struct Case {
+        std::u32string upper, lower;
+        std::vector<int> lines;
+    } cases[] = {
+        {U"ООО «РОМАШКА»", U"", {}},
+        {std::u32string(60, U'Ш') + U"\nКОРОТКО", U"", {1}},
+        {U"КОРОТКО\n" + std::u32string(80, U'Ш'), U"", {2}},
+        {std::u32string(30, U'Ш'), std::u32string(30, U'Ш'), {1}},
+    };
+    for (const Case& c : cases) {
+        TSealDesign d = model::makeStartupDesign();
+        d.upperText.setPlain(c.upper, {});
+        d.lowerText.setPlain(c.lower, {});
+        Renderer r(d);
+        Bitmap target(400, 400);
+        ASSERT_TRUE(r.preview(target, 1));
+        std::vector<int> lines;
+        for (const Renderer::Overflow& o : r.overflows()) {
+            lines.push_back(o.line);
+            EXPECT_GT(o.neededMm, o.availableMm);
+            EXPECT_EQ(o.lower, !c.lower.empty());
+        }
+        EXPECT_EQ(lines, c.lines);
+        // Each render says it afresh.
+        d.upperText.setPlain(U"А", {});
+        d.lowerText.setPlain(U"", {});
+        ASSERT_TRUE(r.preview(target, 1));
+        EXPECT_TRUE(r.overflows().empty());
+    }
+    EXPECT_EQ(describeOverflow({1, true, false, 131.6, 118.2}), "Верхняя строка 1 не помещается: нужно 132 мм, есть 118 мм");
+    EXPECT_EQ(describeOverflow({2, false, true, 93.4, 93.2}), "Нижняя строка 2 не помещается: нужно 93,4 мм, есть 93,2 мм");
+    EXPECT_EQ(describeOverflow({1, true, true, 100, 90}), "Верхняя и нижняя строки 1 не помещаются: нужно 100 мм, есть 90 мм");
+}
+
 TEST(RingLines, TopOffsetPastTheLimitDrawsNothing) {
     TSealDesign d = model::makeStartupDesign();
     d.upperText.setPlain(U"ТЕКСТ", {});
