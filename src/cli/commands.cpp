@@ -20,6 +20,8 @@ int runTemplates(const std::vector<std::string>& args);
 std::string templatesHelp();
 int runFill(const std::vector<std::string>& args);
 std::string fillHelp();
+int runBatch(const std::vector<std::string>& args);
+std::string batchHelp();
 
 const std::vector<Command>& commandTable() {
     static const std::vector<Command> table = {
@@ -32,6 +34,7 @@ const std::vector<Command>& commandTable() {
         {"plate", runPlate, plateHelp},
         {"templates", runTemplates, templatesHelp},
         {"fill", runFill, fillHelp},
+        {"batch", runBatch, batchHelp},
     };
     return table;
 }

@@ -45,6 +45,7 @@ const char kUsage[] =
     "  plate    several seals packed on one plate for the engraver, with cut lines\n"
     "  templates  the designs with placeholders ({Название}) a shop fills\n"
     "  fill     a template filled with a client's values, as a new design\n"
+    "  batch    one seal per row of a client table, from a template, on every core\n"
     "\n"
     "orvex-cli COMMAND --help lists the options of a command.\n";
 

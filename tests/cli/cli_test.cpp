@@ -23,6 +23,8 @@
 
 #include "core/base/files.h"
 #include "core/raster/bmp_codec.h"
+#include "core/text/codepage.h"
+#include "core/text/utf8.h"
 
 namespace {
 
@@ -375,6 +377,50 @@ TEST_F(Cli, RenderSaysWhenARingTextDoesNotFit) {
     const CliRun fits = run("render --design '" + path("d.rvx") + "' --size 300 '" + path("d.png") + "'");
     EXPECT_EQ(fits.status, 0);
     EXPECT_FALSE(has(fits.output, "не помещается")) << fits.output;
+}
+
+// One output per row: Windows-1251 or UTF-8, semicolons, quotes with line
+// breaks; the broken, the overflowing and the repeated rows are reported by
+// their line and skipped, the others made.
+TEST_F(Cli, BatchMakesOneOutputPerRow) {
+    const std::string header = "Название;ИНН;Город;ОГРН\r\n";
+    const std::string rows =
+        "\"ООО \"\"РОМАШКА\"\"\";7707083893;\"г. Москва\";1027700132195\r\n"   // line 2
+        "ЛЮТИК;500100732259;Тверь\r\n"                                            // 3: a cell short
+        "ВАСИЛЁК;7707083894;\"г. Тула,\nЦентр\";1027700132196\r\n"              // 4-5: a line break
+        "ДУБЛЬ;7707083893;Москва;1;\r\n"                                           // 6: five cells
+        "ОЧЕНЬ ДЛИННОЕ НАЗВАНИЕ КОТОРОЕ НЕ ПОМЕЩАЕТСЯ В КОЛЬЦО ПЕЧАТИ;7707083895;Москва;1\r\n"  // 7
+        "ПОВТОР;7707083894;Москва;1\r\n";                                          // 8: same ИНН as line 4
+    for (const bool cp1251 : {false, true}) {
+        const std::string table = header + rows;
+        std::string bytes = cp1251 ? orvex::text::toCp1251(orvex::text::fromUtf8(table)) : "\xEF\xBB\xBF" + table;
+        {
+            std::ofstream f(path("clients.csv"), std::ios::binary);
+            f << bytes;
+        }
+        fs::remove_all(path("out"));
+        const CliRun r = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") +
+                             "/{ИНН}.rvx' --jobs 2");
+        EXPECT_EQ(r.status, 1) << r.output;
+        for (const char* said : {"строка 3: ячеек 3, а столбцов 4", "строка 6: ячеек 5, а столбцов 4",
+                                 "строка 7: Верхняя строка 1 не помещается", "строка 8: имя файла",
+                                 "сделано 2 из 6 строк, с ошибками: 4"})
+            EXPECT_TRUE(has(r.output, said)) << said << "\n" << r.output;
+        EXPECT_TRUE(fs::exists(path("out/7707083893.rvx")));
+        EXPECT_TRUE(fs::exists(path("out/7707083894.rvx")));
+        EXPECT_FALSE(fs::exists(path("out/7707083895.rvx")));
+        const JsonLeaves j = jsonLeaves(run("dump '" + path("out/7707083894.rvx") + "'").output);
+        expectEntries(j, {{"center.centerText.text", "ВАСИЛЁК\nг. Тула,\nЦентр"}});
+    }
+    // A column the template needs is missing: nothing is made.
+    {
+        std::ofstream f(path("short.csv"));
+        f << "Название,ИНН\nА,1\n";
+    }
+    const CliRun lacking = run("batch 'Печать организации' '" + path("short.csv") + "' '" + path("x") + "/{ИНН}.png'");
+    EXPECT_EQ(lacking.status, 1);
+    EXPECT_TRUE(has(lacking.output, "в заголовке таблицы нет столбцов «ОГРН», «Город»")) << lacking.output;
+    EXPECT_FALSE(fs::exists(path("x")));
 }
 
 TEST_F(Cli, SetReadsEditsFromAFile) {

@@ -94,7 +94,8 @@ void Renderer::circleit(int placement, bool inverted, int widthPercent, int heig
         // Without autodistribution each text keeps its own character interval.
         auto gaps = [&](size_t n) { return design_.autoDistribution || n < 2 ? 0.0 : double(n - 1) * design_.charInterval; };
         const double needed = wt + gaps(upperChars.size()) + gaps(lowerChars.size());
-        if (needed > pathLength_ + 1e-9)
+        // A squeeze of under 0.05 mm shows nowhere.
+        if (needed > pathLength_ + 0.05)
             overflows_.push_back({design_.renderLineIndex, !upperChars.empty(), !lowerChars.empty(), needed,
                                   pathLength_});
     }

@@ -1,0 +1,209 @@
+// orvex-cli batch: one output per row of a client table, made from a template
+// on every core at once. Each row is made by a process of its own (the
+// renderer and the font engine are not shared between threads), which writes
+// its file atomically and tells the parent what went wrong, if anything.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/export_options.h"
+#include "cli/terminal_progress.h"
+#include "core/base/files.h"
+#include "core/geometry/outline.h"
+#include "core/io/batch.h"
+#include "core/io/csv_table.h"
+#include "core/io/seal_picture.h"
+#include "core/io/smooth_pictures.h"
+#include "core/io/templates.h"
+#include "core/model/placeholders.h"
+#include "core/render/renderer.h"
+
+namespace orvex::cli {
+
+std::string batchHelp() {
+    return std::string() +
+           "usage: orvex-cli batch TEMPLATE TABLE.csv OUT-PATTERN [--jobs N] [--size N | --dpi D]\n"
+           "                       [--preview] [--transparent] " + kExportUsage + "\n"
+           "                       " + kVectorUsage + "\n"
+           "                       " + kTraceUsage + "\n"
+           "\n"
+           "Makes one output per row of TABLE: the template filled with the row's cells and\n"
+           "written under OUT-PATTERN with {Column} replaced by the row's cell, e.g.\n"
+           "'out/{ИНН}.pdf' (any output render writes, or .rvx). The table is CSV as offices\n"
+           "export it: UTF-8 (with or without BOM) or Windows-1251, commas or semicolons,\n"
+           "\"quoted\" fields with line breaks; its first row names the columns, which must\n"
+           "include every placeholder of the template and every {Column} of the pattern.\n"
+           "A row with a missing value, a ring text that does not fit its ring or an\n"
+           "output name an earlier row has is reported with its line and skipped; the\n"
+           "others are still made. A / in a cell becomes _ in the file name.\n"
+           "Exit status 1 when any row failed. A summary goes to stderr at the end.\n"
+           "Options:\n"
+           "  --jobs N         rows made at once (default: the processor count)\n"
+           "  --size N, --dpi D, --preview, --transparent and the maker options as for render\n";
+}
+
+namespace {
+
+struct Settings {
+    ExportOptions options;
+    int size = 0;
+    bool previewMode = false, transparent = false;
+    io::PictureKind kind = io::PictureKind::Unknown;
+    bool rvx = false;
+};
+
+// Makes one row's output; an empty string when it was written, else why not.
+std::string makeRow(const io::Document& templateDoc, const io::BatchJob& job, const Settings& s) {
+    io::Document doc = templateDoc;
+    model::fillPlaceholders(doc.design, job.values);
+    const double sizeMm = doc.design.outline.formSizeMm;
+    int side = s.size;
+    if (s.options.dpi > 0) side = io::exportSideForDpi(s.options.dpi, sizeMm);
+    if (side == 0) side = s.rvx ? 300 : io::isVectorPicture(s.kind) ? io::tracingSize(sizeMm) : 1000;
+    model::TSealDesign design = doc.design;
+    if (!s.rvx && io::isVectorPicture(s.kind)) io::smoothPictures(design, side);
+    raster::Bitmap seal(side, side, s.previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555,
+                        raster::Bitmap::Unfilled{});
+    render::Renderer renderer(design);
+    if (!renderer.preview(seal, s.previewMode ? 0 : 1)) return geometry::kOutlineNotReadyMessage;
+    if (!renderer.overflows().empty()) return render::describeOverflow(renderer.overflows().front());
+    if (s.rvx) {
+        io::saveParameters(job.output, doc);
+        return {};
+    }
+    ExportOptions options = s.options;
+    options.maker.outline = io::sealOutlineOf(doc.design.outline);
+    io::SealPicture picture{seal, sizeMm, doc.design.inkColor, options.maker, options.trace};
+    picture.transparentPaper = s.transparent;
+    picture.recordedDpi = options.dpi;
+    options.applyTo(picture);
+    io::saveSealPicture(job.output, picture);
+    return {};
+}
+
+struct Child {
+    pid_t pid;
+    int pipe;
+    size_t job;
+    std::string said;
+};
+
+}  // namespace
+
+int runBatch(const std::vector<std::string>& args) {
+    ArgReader in(args);
+    std::vector<std::string> words;
+    Settings s;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    while (in.more()) {
+        const std::string a = in.next();
+        if (a == "--jobs") jobs = in.intValue(a, 1, 256);
+        else if (a == "--size") s.size = in.intValue(a, 1, io::kMaxExportSize);
+        else if (a == "--preview") s.previewMode = true;
+        else if (a == "--transparent") s.transparent = true;
+        else if (readExportOption(a, in, s.options)) continue;
+        else if (isOption(a)) throw unknownOption(a);
+        else words.push_back(a);
+    }
+    if (words.size() != 3) throw UsageError("usage: orvex-cli batch TEMPLATE TABLE.csv OUT-PATTERN (see orvex-cli batch --help)");
+    const std::string& pattern = words[2];
+    s.rvx = pattern.size() > 4 && pattern.compare(pattern.size() - 4, 4, ".rvx") == 0;
+    if (!s.rvx) {
+        s.kind = outputKind(pattern);
+        if (s.transparent && s.kind != io::PictureKind::Png) throw UsageError("--transparent needs a .png output");
+        checkExportOptions(s.options, s.kind, false);
+        if (s.size > 0 && s.options.dpi > 0) throw UsageError("--size and --dpi both set the size; give one");
+    }
+    const std::string templatePath = io::templatePath(words[0]);
+    if (templatePath.empty()) throw UsageError("no template is named " + quotedName(words[0]));
+    const io::Document templateDoc = loadDocument(templatePath);
+    const io::CsvTable table =
+        namingFile(words[1], [&] { return io::readCsv(readFile(words[1], 64 << 20)); });
+    const io::BatchPlan plan = namingFile(words[1], [&] {
+        return io::planBatch(table, model::placeholderNames(templateDoc.design), pattern);
+    });
+
+    std::map<int, std::string> failures;  // line -> why
+    for (const io::BatchProblem& p : plan.problems) failures[p.line] = p.message;
+    // The folders the pattern names are made, as a shop expects of "out/{ИНН}.pdf".
+    for (const io::BatchJob& job : plan.jobs) {
+        const size_t slash = job.output.rfind('/');
+        if (slash == std::string::npos || slash == 0) continue;
+        std::error_code ignored;
+        std::filesystem::create_directories(job.output.substr(0, slash), ignored);
+    }
+    // The font engine and the template are read once, before the children share them.
+    {
+        model::TSealDesign warm = templateDoc.design;
+        render::Renderer renderer(warm);
+        raster::Bitmap tiny(16, 16, raster::PixelFormat::Rgb555);
+        renderer.preview(tiny, 1);
+    }
+    std::fflush(nullptr);
+
+    TerminalProgress terminal;
+    ProgressSink* bar = terminal.ifTerminal();
+    std::vector<Child> running;
+    size_t next = 0, done = 0;
+    auto reap = [&] {
+        // Wait for any child, then read what it said.
+        int status = 0;
+        const pid_t pid = ::waitpid(-1, &status, 0);
+        const auto it = std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == pid; });
+        if (it == running.end()) return;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(it->pipe, buf, sizeof buf)) > 0;) it->said.append(buf, static_cast<size_t>(n));
+        ::close(it->pipe);
+        const io::BatchJob& job = plan.jobs[it->job];
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            failures[job.line] = it->said.empty() ? "не сделана (процесс прерван)" : it->said;
+        running.erase(it);
+        ++done;
+        if (bar) bar->progress("Строки таблицы: ", static_cast<int>(done * 100 / std::max<size_t>(1, plan.jobs.size())));
+    };
+    while (next < plan.jobs.size() || !running.empty()) {
+        if (next < plan.jobs.size() && static_cast<int>(running.size()) < jobs) {
+            int fds[2];
+            if (::pipe2(fds, O_CLOEXEC) != 0) throw FileError(words[1], "no pipe for a row");
+            const pid_t pid = ::fork();
+            if (pid < 0) throw FileError(words[1], "no process for a row");
+            if (pid == 0) {
+                ::close(fds[0]);
+                std::string why;
+                try {
+                    why = makeRow(templateDoc, plan.jobs[next], s);
+                } catch (const std::exception& e) {
+                    why = quotedName(plan.jobs[next].output) + ": " + e.what();
+                }
+                if (!why.empty()) (void)!::write(fds[1], why.data(), std::min<size_t>(why.size(), 4000));
+                ::_exit(why.empty() ? 0 : 1);
+            }
+            ::close(fds[1]);
+            running.push_back({pid, fds[0], next++, {}});
+            continue;
+        }
+        reap();
+    }
+    if (bar) bar->clear();
+
+    for (const auto& [line, why] : failures)
+        std::fprintf(stderr, "%s, строка %d: %s\n", quotedName(words[1]).c_str(), line, printableMessage(why).c_str());
+    const size_t made = plan.jobs.size() - std::count_if(plan.jobs.begin(), plan.jobs.end(),
+                                                          [&](const io::BatchJob& j) { return failures.count(j.line); });
+    std::fprintf(stderr, "сделано %zu из %zu строк%s\n", made, table.rows.size(),
+                 failures.empty() ? "" : (", с ошибками: " + std::to_string(failures.size())).c_str());
+    return failures.empty() ? kExitOk : kExitIo;
+}
+
+}  // namespace orvex::cli
