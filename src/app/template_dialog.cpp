@@ -13,6 +13,7 @@
 #include "app/bindings.h"
 #include "app/bitmap_image.h"
 #include "core/model/placeholders.h"
+#include "core/text/styled_text.h"
 #include "core/render/renderer.h"
 
 namespace orvex::app {
@@ -142,9 +143,7 @@ QString TemplateDialog::chosenPath() const {
 std::map<std::string, std::string> TemplateDialog::values() const {
     std::map<std::string, std::string> out;
     for (const auto& [name, edit] : fields_) {
-        std::string v = ustr(edit->text());
-        for (size_t at = 0; (at = v.find("\\n", at)) != std::string::npos;) v.replace(at, 2, 1, '\n');
-        out[name] = v;
+        out[name] = text::withParagraphBreaks(ustr(edit->text()));
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "core/io/templates.h"
 #include "core/model/placeholders.h"
+#include "core/text/styled_text.h"
 
 namespace orvex::cli {
 
@@ -71,17 +72,7 @@ int runFill(const std::vector<std::string>& args) {
     for (size_t i = 2; i < args.size(); ++i) {
         const size_t eq = args[i].find('=');
         if (eq == std::string::npos || eq == 0) throw UsageError("'" + args[i] + "' is not NAME=VALUE");
-        // A backslash and n in a value start a paragraph, as in set's texts.
-        const std::string given = args[i].substr(eq + 1);
-        std::string value;
-        for (size_t k = 0; k < given.size(); ++k) {
-            if (given[k] == '\\' && k + 1 < given.size() && given[k + 1] == 'n') {
-                value += '\n';
-                ++k;
-            } else {
-                value += given[k];
-            }
-        }
+        const std::string value = text::withParagraphBreaks(args[i].substr(eq + 1));
         if (!values.emplace(args[i].substr(0, eq), value).second)
             throw UsageError(args[i].substr(0, eq) + " is given twice");
     }

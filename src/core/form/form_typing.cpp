@@ -115,15 +115,7 @@ void Form::showCenterPicture(int k) {
 void Form::typeEditorText(Editor e, const std::string& utf8) {
     // A line break, or the two characters \n, starts a paragraph; the text
     // takes the style of its first character, or Arial 15 pt.
-    std::string plain;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\\' && i + 1 < utf8.size() && utf8[i + 1] == 'n') {
-            plain += '\n';
-            ++i;
-        } else {
-            plain += utf8[i];
-        }
-    }
+    const std::string plain = text::withParagraphBreaks(utf8);
     text::StyledText& t = editorText(e);
     text::CharStyle style = t.styles().empty() ? text::CharStyle{} : t.styles().front();
     if (t.styles().empty()) {

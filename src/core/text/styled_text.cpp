@@ -2,6 +2,19 @@
 
 namespace orvex::text {
 
+std::string withParagraphBreaks(std::string_view typed) {
+    std::string out;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == '\\' && i + 1 < typed.size() && typed[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += typed[i];
+        }
+    }
+    return out;
+}
+
 void StyledText::setPlain(std::u32string text, const CharStyle& style) {
     text_ = std::move(text);
     styles_.assign(text_.size(), style);

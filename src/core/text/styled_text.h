@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/color.h"
@@ -14,6 +15,10 @@ namespace orvex::text {
 
 // The face a text takes until the user chooses one.
 inline constexpr const char* kDefaultFontName = "Arial";
+
+// A text typed on one line: the two characters \n start a paragraph, as a
+// line break does.
+std::string withParagraphBreaks(std::string_view typed);
 
 struct CharStyle {
     std::string fontName = kDefaultFontName;
