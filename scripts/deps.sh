@@ -10,7 +10,7 @@ packages=(
   libgl-dev
   libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev
-  libpotrace-dev libcairo2-dev libtiff-dev libdxflib-dev zlib1g-dev
+  libpotrace-dev libcairo2-dev libtiff-dev libdxflib-dev zlib1g-dev librsvg2-dev
   librsvg2-bin poppler-utils ghostscript python3-ezdxf potrace
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-symbola

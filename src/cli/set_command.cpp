@@ -11,6 +11,7 @@
 #include "core/base/number_text.h"
 #include "core/form/fields.h"
 #include "core/form/form.h"
+#include "core/io/picture_import.h"
 #include "core/raster/bmp_codec.h"
 
 namespace orvex::cli {
@@ -81,9 +82,9 @@ form::FieldValue parseValue(const form::Field& f, const std::string& key, const 
             return static_cast<double>(v);
         }
         case FieldKind::Picture: {
-            if (value.size() < 2 || value[0] != '@') throw bad("is not a picture: give it as @FILE.bmp");
+            if (value.size() < 2 || value[0] != '@') throw bad("is not a picture: give it as @FILE (BMP, PNG, JPEG or SVG)");
             const std::string file = value.substr(1);
-            return namingFile(file, [&] { return raster::loadBmpFile(file); });
+            return namingFile(file, [&] { return io::loadPictureFile(file); });
         }
         case FieldKind::StyledText: return value;
         case FieldKind::Segments: return parseSegments(value, key);
@@ -105,7 +106,8 @@ std::string setHelp() {
     "  whole number  decimal digits: 40, -3\n"
     "  flag          0 or 1\n"
     "  colour        a TColor in decimal (0x00BBGGRR: 255 is red) or #RRGGBB\n"
-    "  picture       @FILE.bmp (made one-colour as the window does)\n"
+    "  picture       @FILE: BMP, PNG, JPEG or SVG (made one-colour as the window does;\n"
+    "                an SVG is drawn 2048 px across)\n"
     "  text          plain UTF-8; a line break or \\n starts a paragraph\n"
     "  segments      [[x1,y1,x2,y2],...] in mm (outline.outlineSegments, polyline)\n"
     "Outline keys are placed together, as the outline editor places an outline.\n"

@@ -489,7 +489,7 @@ TEST_P(CommandHelp, ListsItsOptions) {
 const HelpCase kHelp[] = {
     {"new", {"OUT.rvx"}},
     {"dump", {"IN.rvx", "0x00BBGGRR"}},
-    {"set", {"KEY=VALUE", "#RRGGBB", "0x00BBGGRR", "@FILE.bmp", "[[x1,y1,x2,y2],...]"}},
+    {"set", {"KEY=VALUE", "#RRGGBB", "0x00BBGGRR", "@FILE", "BMP, PNG, JPEG or SVG", "[[x1,y1,x2,y2],...]"}},
     {"render", {"--design", "--size", "--preview", "--transparent", "Установите форму!"}},
     {"retouch",
      {"--seed", "--lines", "--tolerance", "--ink RRGGBB", "rotate:A", "negative", "mirror", "blur:X,Y",

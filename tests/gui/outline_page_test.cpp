@@ -319,7 +319,7 @@ private slots:
         QTest::mouseClick(f.get("CheckBox1"), Qt::LeftButton);
         auto pick = [&](const QString& file) {
             whenDialogOpens<QFileDialog>([file](QFileDialog* d) {
-                QCOMPARE(d->nameFilters(), QStringList{"Bitmaps not packed (*.bmp)"});
+                QCOMPARE(d->nameFilters(), (QStringList{"Рисунки (*.bmp *.png *.jpg *.jpeg *.svg)", "Bitmaps not packed (*.bmp)"}));
                 d->selectFile(file);
                 static_cast<QDialog*>(d)->accept();
             });

@@ -434,7 +434,7 @@ private slots:
         orvex::raster::saveBmpFile(orvex::app::ustr(good), picture, 24);
 
         whenOpen<QFileDialog>([good](QFileDialog* dialog) {
-            QCOMPARE(dialog->nameFilters(), QStringList{"Bitmaps not packed (*.bmp)"});
+            QCOMPARE(dialog->nameFilters(), (QStringList{"Рисунки (*.bmp *.png *.jpg *.jpeg *.svg)", "Bitmaps not packed (*.bmp)"}));
             dialog->selectFile(good);
             static_cast<QDialog*>(dialog)->accept();
         });

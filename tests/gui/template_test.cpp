@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,11 @@ namespace fs = std::filesystem;
 class TemplateTest : public QObject {
     Q_OBJECT
 private slots:
+    // Settings of this process alone: the test runs beside its ru_RU twin.
+    void initTestCase() {
+        QVERIFY(settingsDir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    }
     void init() { QSettings("Orvex", "orvex").remove("templates"); }
 
     void galleryShowsEveryTemplateWithItsFields() {
@@ -72,6 +78,9 @@ private slots:
             QVERIFY2(differ == 0, (caseName + ": " + std::to_string(differ) + " pixels differ").c_str());
         }
     }
+
+private:
+    QTemporaryDir settingsDir_;
 };
 
 QTEST_MAIN(TemplateTest)

@@ -9,17 +9,17 @@
 #include <QWidget>
 
 #include "core/base/color.h"
+#include "core/io/picture_import.h"
 
 namespace orvex::app {
 
 inline TColor fromQColor(const QColor& c) { return makeColor(c.red(), c.green(), c.blue()); }
 
-// The pictures a seal takes: uncompressed BMP files. Asks for one; empty
-// when the user cancels.
-inline constexpr const char* kPictureFilter = "Bitmaps not packed (*.bmp)";
+// The pictures a seal takes: BMP, PNG, JPEG or SVG files. Asks for one;
+// empty when the user cancels.
 inline QString askPictureFile(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), kPictureFilter, nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    const QString filter = QString("Рисунки (%1);;Bitmaps not packed (*.bmp)").arg(io::kPicturePatterns);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 // A caption with its top-left corner at (x, y).

@@ -312,7 +312,7 @@ void OutlinePage::openBorderPicture() {
     const QString name = askPictureFile(this);
     if (name.isEmpty()) return;
     // A file that cannot be read is reported and the border keeps its picture.
-    bindings_.run([&] { state_.form.openBorderPicture(raster::loadBmpFile(QFile::encodeName(name).toStdString())); });
+    bindings_.run([&] { state_.form.openBorderPicture(io::loadPictureFile(QFile::encodeName(name).toStdString())); });
 }
 
 void OutlinePage::chooseColor() {

@@ -170,7 +170,7 @@ void RingParamsPage::openPicture() {
     const QString file = askPictureFile(this);
     if (file.isEmpty()) return;
     // A file that cannot be read leaves the line's picture as it was.
-    bindings_.run([&] { state_.form.openUnderlinePicture(raster::loadBmpFile(ustr(file))); });
+    bindings_.run([&] { state_.form.openUnderlinePicture(io::loadPictureFile(ustr(file))); });
 }
 
 void RingParamsPage::showStar() {

@@ -15,7 +15,9 @@
 #include "core/base/files.h"
 #include "core/io/maker_options.h"
 #include "core/io/seal_picture.h"
+#include "core/io/picture_import.h"
 #include "core/io/smooth_pictures.h"
+#include "core/raster/mask.h"
 #include "core/io/startup_picture.h"
 #include "core/io/vector_export.h"
 #include "core/render/renderer.h"
@@ -269,12 +271,16 @@ double stepSizeMm(const std::vector<PointD>& contour) {
 
 // A round picture in the centre (a 125 px disc, drawn 25 mm across: 0.25 mm
 // a picture pixel), traced as the vector outputs trace a design.
-double tracedDiscStepMm(bool smooth) {
-    model::TSealDesign design = startupDesign(".");
+raster::Bitmap pixelDisc() {
     raster::Bitmap disc(125, 125, raster::PixelFormat::Mono1);
     for (int y = 0; y < 125; ++y)
         for (int x = 0; x < 125; ++x)
             if (std::hypot(x + 0.5 - 62.5, y + 0.5 - 62.5) < 50) disc.row8(y)[x] = 0;
+    return disc;
+}
+
+double tracedDiscStepMm(const raster::Bitmap& disc, bool smooth) {
+    model::TSealDesign design = startupDesign(".");
     design.centerPictures[1].bitmap = disc;
     constexpr int side = 2800;
     if (smooth) smoothPictures(design, side);
@@ -297,10 +303,20 @@ double tracedDiscStepMm(bool smooth) {
 }
 
 TEST(SmoothPictures, TracedPicturesHaveNoPixelStairs) {
-    const double stairs = tracedDiscStepMm(false), smooth = tracedDiscStepMm(true);
+    const double stairs = tracedDiscStepMm(pixelDisc(), false), smooth = tracedDiscStepMm(pixelDisc(), true);
     std::printf("step size: raw pixels %.3f mm, smoothed %.3f mm\n", stairs, smooth);
     EXPECT_GT(stairs, 0.05);  // what the tracing of raw pixels gives
     EXPECT_LE(smooth, 0.05);
+}
+
+// An SVG logo is drawn at the size it has in a 2800 px render: its edge is
+// smooth without any smoothing of pixels.
+TEST(SmoothPictures, SvgLogoHasNoStairs) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 125 125\">"
+                            "<circle cx=\"62.5\" cy=\"62.5\" r=\"50\" fill=\"#203080\"/></svg>";
+    const raster::Bitmap drawn = decodePicture(std::vector<uint8_t>(svg.begin(), svg.end()));
+    const raster::Bitmap logo = raster::uncolor(drawn, 128, clBlack, raster::PixelFormat::Mono1);  // as the form does
+    EXPECT_LE(tracedDiscStepMm(logo, true), 0.05);
 }
 
 TEST(SmoothPictures, FactorKeepsTheBudget) {

@@ -1,0 +1,32 @@
+// The pictures people have for a seal's logo, border or underline: BMP, PNG,
+// JPEG or SVG, told apart by their first bytes. Each is read as 32-bit colour;
+// the form makes it one-colour as it does a BMP, and design files keep it as
+// a BMP, so they stay readable by every version. An SVG is drawn (through
+// librsvg, opened on first use) on white, its longer side kSvgSide pixels:
+// about what a logo spans in a 2800 px render, so it stays sharp there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/raster/bitmap.h"
+
+namespace orvex::io {
+
+enum class PictureFileKind { Bmp, Png, Jpeg, Svg, Unknown };
+
+constexpr int kSvgSide = 2048;
+
+PictureFileKind pictureFileKind(const uint8_t* data, size_t size);
+
+// Throws orvex::Error for a file that is none of these or is damaged, IoError
+// when it cannot be read; pictures over the readers' pixel budget are refused
+// before their pixels are read.
+raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, int svgSide = kSvgSide);
+raster::Bitmap loadPictureFile(const std::string& path, int svgSide = kSvgSide);
+
+// For file dialogs: "*.bmp *.png *.jpg *.jpeg *.svg".
+inline constexpr const char* kPicturePatterns = "*.bmp *.png *.jpg *.jpeg *.svg";
+
+}  // namespace orvex::io
