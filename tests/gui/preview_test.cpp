@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStatusBar>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include "app/main_window.h"
@@ -50,6 +52,23 @@ private slots:
             QCOMPARE(p->picture().height(), qRound(size.height() * expectedRatio()));
             QVERIFY(hasInk(p->picture()));
         }
+    }
+
+    // A ring text typed too long for its ring is named on the status line
+    // once the preview has been drawn; a text that fits clears it.
+    void statusLineSaysWhenARingTextDoesNotFit() {
+        MainWindow w({'.', ","});
+        w.show();
+        w.togglePreview(true);
+        auto* editor = w.findChild<QTextEdit*>("Editor1");
+        QVERIFY(editor);
+        editor->setFocus();
+        QTest::keyClicks(editor, "LIMITED LIABILITY COMPANY OF A VERY LONG NAME THAT NEVER ENDS");  // keyClicks types ASCII only
+        QTRY_VERIFY_WITH_TIMEOUT(w.statusBar()->currentMessage().startsWith("Верхняя строка 1 не помещается: нужно "),
+                                 5000);
+        editor->selectAll();
+        QTest::keyClicks(editor, "ROMASHKA");
+        QTRY_VERIFY_WITH_TIMEOUT(w.statusBar()->currentMessage().isEmpty(), 5000);
     }
 
     // A click fills the screen with the seal alone; a second brings the window back.
