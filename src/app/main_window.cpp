@@ -735,8 +735,7 @@ bool MainWindow::makePlate(const QString& fileName, const PlateRequest& request)
             if (io::pictureKindOf(current) == io::PictureKind::Bmp16) {
                 int32_t ppm = 0;
                 const raster::Bitmap bitmap = raster::loadBmpFile(current, &ppm);
-                const double sizeMm = ppm > 0 ? std::min(bitmap.width(), bitmap.height()) * 1000.0 / ppm
-                                              : s.doc.design.outline.formSizeMm;
+                const double sizeMm = ppm > 0 ? io::recordedSizeMm(bitmap, ppm) : s.doc.design.outline.formSizeMm;
                 seals.push_back({io::traceBitmapSeal(bitmap, sizeMm, request.style), f.copies});
             } else {
                 io::Document doc = io::startupDocument(s.form.locale(), ".");

@@ -82,13 +82,7 @@ std::string makeRow(const io::Document& templateDoc, const io::BatchJob& job, co
         io::saveParameters(job.output, doc);
         return {};
     }
-    ExportOptions options = s.options;
-    options.maker.outline = io::sealOutlineOf(doc.design.outline);
-    io::SealPicture picture{seal, sizeMm, doc.design.inkColor, options.maker, options.trace};
-    picture.transparentPaper = s.transparent;
-    picture.recordedDpi = options.dpi;
-    options.applyTo(picture);
-    io::saveSealPicture(job.output, picture);
+    io::saveSealPicture(job.output, designPicture(seal, doc.design, s.options, s.transparent));
     return {};
 }
 

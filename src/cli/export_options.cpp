@@ -171,6 +171,17 @@ raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMo
     return target;
 }
 
+io::SealPicture designPicture(const raster::Bitmap& seal, const model::TSealDesign& design, ExportOptions options,
+                              bool transparent) {
+    options.maker.outline = io::sealOutlineOf(design.outline);
+    io::SealPicture picture{seal, static_cast<double>(design.outline.formSizeMm), design.inkColor, options.maker,
+                            options.trace};
+    picture.transparentPaper = transparent;
+    picture.recordedDpi = options.dpi;
+    options.applyTo(picture);
+    return picture;
+}
+
 void writeSealPicture(const std::string& out, const io::SealPicture& picture) {
     namingFile(out, [&] { io::saveSealPicture(out, picture); });
 }

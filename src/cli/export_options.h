@@ -62,6 +62,12 @@ int dpiSide(double dpi, double sizeMm);
 raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode = false,
                             const std::string& designPath = {});
 
+// The picture a render of the design gives as the options ask: the design's
+// outline decides what is inside the seal, the resolution is recorded as
+// --dpi asked (not as the whole pixels round it). It refers to seal.
+io::SealPicture designPicture(const raster::Bitmap& seal, const model::TSealDesign& design, ExportOptions options,
+                              bool transparent);
+
 // Writes the picture by out's extension; failures become FileError.
 void writeSealPicture(const std::string& out, const io::SealPicture& picture);
 

@@ -90,7 +90,7 @@ io::TracedPicture traceSeal(const SealArg& arg, const io::PlateStyle& style, dou
     namingFile(arg.path, [&] {
         int32_t ppm = 0;
         bitmap = raster::loadBmpFile(arg.path, &ppm);
-        if (ppm > 0) sizeMm = std::min(bitmap.width(), bitmap.height()) * 1000.0 / ppm;
+        if (ppm > 0) sizeMm = io::recordedSizeMm(bitmap, ppm);
     });
     if (bitmap.empty()) throw FileError(arg.path, kNoPixels);
     return namingFile(arg.path, [&] { return io::traceBitmapSeal(bitmap, sizeMm, style); });

@@ -72,12 +72,7 @@ int runRender(const std::vector<std::string>& args) {
     // A traced render draws its pictures smooth (the design itself is not saved).
     if (io::isVectorPicture(kind)) io::smoothPictures(design, size);
     const raster::Bitmap seal = renderDesign(design, size, previewMode, designPath);
-    options.maker.outline = io::sealOutlineOf(design.outline);
-    io::SealPicture picture{seal, sizeMm, design.inkColor, options.maker, options.trace};
-    picture.transparentPaper = transparent;
-    picture.recordedDpi = options.dpi;  // as asked, not as the whole pixels round it
-    options.applyTo(picture);
-    writeSealPicture(out, picture);
+    writeSealPicture(out, designPicture(seal, design, options, transparent));
     return kExitOk;
 }
 

@@ -182,7 +182,7 @@ int runRetouch(const std::vector<std::string>& args) {
     namingFile(input, [&] {
         int32_t ppm = 0;
         picture = raster::loadBmpFile(input, &ppm);
-        if (sizeMm == 0 && ppm > 0) sizeMm = std::min(picture.width(), picture.height()) * 1000.0 / ppm;
+        if (sizeMm == 0) sizeMm = io::recordedSizeMm(picture, ppm);
     });
     const bool sizeKnown = sizeMm > 0;
     if (!sizeKnown) sizeMm = design.outline.formSizeMm;

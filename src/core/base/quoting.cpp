@@ -4,13 +4,8 @@
 
 namespace orvex {
 
-namespace {
-
-// Length of the UTF-8 sequence at text[i] when it is well formed and no
-// control character (C1 controls U+0080..U+009F included); 0 otherwise.
-size_t printableAt(std::string_view text, size_t i) {
+size_t utf8SequenceAt(std::string_view text, size_t i) {
     const auto c = static_cast<uint8_t>(text[i]);
-    if (c < 0x20 || c == 0x7F) return 0;
     if (c < 0x80) return 1;
     size_t n;
     uint32_t cp, least;
@@ -24,7 +19,29 @@ size_t printableAt(std::string_view text, size_t i) {
         if ((b & 0xC0) != 0x80) return 0;
         cp = cp << 6 | (b & 0x3F);
     }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && cp <= 0x9F)) return 0;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+bool isUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = utf8SequenceAt(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+namespace {
+
+// Length of the UTF-8 sequence at text[i] when it is well formed and no
+// control character (C1 controls U+0080..U+009F included); 0 otherwise.
+size_t printableAt(std::string_view text, size_t i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (c < 0x20 || c == 0x7F) return 0;
+    const size_t n = utf8SequenceAt(text, i);
+    // U+0080..U+009F are the two bytes C2 80..C2 9F.
+    if (n == 2 && c == 0xC2 && static_cast<uint8_t>(text[i + 1]) <= 0x9F) return 0;
     return n;
 }
 

@@ -3,27 +3,13 @@
 #include <algorithm>
 
 #include "core/base/error.h"
+#include "core/base/quoting.h"
 #include "core/text/codepage.h"
 #include "core/text/utf8.h"
 
 namespace orvex::io {
 
 namespace {
-
-bool validUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<uint8_t>(s[i]);
-        int extra = 0;
-        if (c >= 0xC2 && c <= 0xDF) extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF) extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3;
-        else if (c >= 0x80) return false;
-        for (int k = 1; k <= extra; ++k)
-            if (i + k >= s.size() || (static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return true;
-}
 
 // The separator the header row uses most, outside quotes.
 char separatorOf(const std::string& text) {
@@ -44,7 +30,7 @@ CsvTable readCsv(const std::vector<uint8_t>& bytes) {
     CsvTable table;
     std::string text(bytes.begin(), bytes.end());
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    if (!validUtf8(text)) {
+    if (!isUtf8(text)) {
         text = text::toUtf8(text::fromCp1251(text));
         table.windows1251 = true;
     }

@@ -11,12 +11,6 @@
 
 namespace orvex::io {
 
-namespace {
-
-std::string mm(double v) { return mmText(micrometres(v)); }
-
-}  // namespace
-
 std::vector<uint8_t> writeEpsPage(const VectorPage& page) {
     const double w = page.widthMm * kPointsPerMm, h = page.heightMm * kPointsPerMm;
     // Appended piece by piece: GCC 12 warns falsely about `"literal" + string`.
@@ -32,7 +26,7 @@ std::vector<uint8_t> writeEpsPage(const VectorPage& page) {
     out += "save orvexdict begin\n";
     // Millimetres from the top-left corner, y downwards.
     out.append("[").append(millimetreMatrix(h)).append("] concat\n");
-    if (page.paper) out += "1 setgray 0 0 " + mm(page.widthMm) + " " + mm(page.heightMm) + " rectfill\n";
+    if (page.paper) out += "1 setgray 0 0 " + mmNumber(page.widthMm) + " " + mmNumber(page.heightMm) + " rectfill\n";
     for (const PlacedSeal& seal : page.seals) {
         if (!seal.traced || seal.traced->empty()) continue;
         out += rgbFractions(seal.ink) + " setrgbcolor newpath\n";

@@ -15,8 +15,6 @@ namespace orvex::io {
 
 namespace {
 
-std::string mm(double v) { return mmText(micrometres(v)); }
-
 std::string deflate(const std::string& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
@@ -96,7 +94,7 @@ std::vector<uint8_t> writePdfPage(const VectorPage& page) {
 
     // Millimetres from the top-left corner, y downwards.
     std::string content = "q\n" + millimetreMatrix(h) + " cm\n";
-    if (page.paper) content += "1 g 0 0 " + mm(page.widthMm) + " " + mm(page.heightMm) + " re f\n";
+    if (page.paper) content += "1 g 0 0 " + mmNumber(page.widthMm) + " " + mmNumber(page.heightMm) + " re f\n";
     for (size_t i = 0; i < layers.size(); ++i) {
         if (layered) content += "/OC /L" + std::to_string(i) + " BDC\n";
         content += layers[i].content;

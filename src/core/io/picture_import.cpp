@@ -169,9 +169,8 @@ PictureFileKind pictureFileKind(const uint8_t* data, size_t size) {
     // SVG: XML text whose first element is <svg (after a declaration,
     // comments or a byte order mark).
     const std::string head(reinterpret_cast<const char*>(data), std::min<size_t>(size, 4096));
-    const size_t svg = head.find("<svg");
-    if (svg != std::string::npos && head.find_first_not_of(" \t\r\n\xEF\xBB\xBF") != std::string::npos &&
-        head[head.find_first_not_of(" \t\r\n\xEF\xBB\xBF")] == '<')
+    const size_t start = head.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (start != std::string::npos && head[start] == '<' && head.find("<svg") != std::string::npos)
         return PictureFileKind::Svg;
     return PictureFileKind::Unknown;
 }

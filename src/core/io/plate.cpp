@@ -20,7 +20,20 @@ TracedPicture traceStyled(const raster::Bitmap& bitmap, double sizeMm, TColor in
     SealPicture picture{bitmap, sizeMm, ink, maker, style.trace};
     picture.cutLine = style.cutLine;
     picture.cutOffsetMm = style.cutOffsetMm;
-    return tracePicture(picture);
+    TracedPicture t = tracePicture(picture);
+    // Seals are packed by what they cover: the box round the cut line, or
+    // without one round the outline itself.
+    picture.cutOffsetMm = style.cutLine ? style.cutOffsetMm : 0;
+    const std::vector<PointD> outline = t.cutLine.empty() ? cutLineOf(picture) : t.cutLine;
+    if (outline.size() >= 3) {
+        t.boxLeftMm = t.boxTopMm = 1e300;
+        t.boxRightMm = t.boxBottomMm = -1e300;
+        for (const PointD& q : outline) {
+            t.boxLeftMm = std::min(t.boxLeftMm, q.x), t.boxRightMm = std::max(t.boxRightMm, q.x);
+            t.boxTopMm = std::min(t.boxTopMm, q.y), t.boxBottomMm = std::max(t.boxBottomMm, q.y);
+        }
+    }
+    return t;
 }
 
 }  // namespace

@@ -120,19 +120,11 @@ TracedPicture tracePicture(const SealPicture& p) {
     t.widthMm = p.sizeMm * p.bitmap.width() / shorter;
     t.heightMm = p.sizeMm * p.bitmap.height() / shorter;
     t.ink = p.ink;
-    SealPicture withLine = p;
-    if (!p.cutLine) withLine.cutOffsetMm = 0;
-    std::vector<geometry::PointD> outline = cutLineOf(withLine);
     t.boxRightMm = t.widthMm;
     t.boxBottomMm = t.heightMm;
-    if (outline.size() >= 3) {
-        t.boxLeftMm = t.boxTopMm = 1e300;
-        t.boxRightMm = t.boxBottomMm = -1e300;
-        for (const geometry::PointD& q : outline) {
-            t.boxLeftMm = std::min(t.boxLeftMm, q.x), t.boxRightMm = std::max(t.boxRightMm, q.x);
-            t.boxTopMm = std::min(t.boxTopMm, q.y), t.boxBottomMm = std::max(t.boxBottomMm, q.y);
-        }
-        if (p.cutLine) t.cutLine = std::move(outline);
+    if (p.cutLine) {
+        t.cutLine = cutLineOf(p);
+        if (t.cutLine.size() < 3) t.cutLine.clear();
     }
     return t;
 }

@@ -3,6 +3,7 @@
 // page in millimetres), with the maker's options applied to the file only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,8 +67,8 @@ struct TracedPicture {
     double widthMm = 0, heightMm = 0, sideMm = 0;
     TColor ink = clBlack;
     std::vector<geometry::PointD> cutLine;  // page millimetres; empty without
-    // What the seal covers on its page: the box round its outline (and cut
-    // line), or the whole page when it has neither.
+    // What the seal covers on its page: the whole page, or for a plate the
+    // box round its outline and cut line.
     double boxLeftMm = 0, boxTopMm = 0, boxRightMm = 0, boxBottomMm = 0;
 };
 TracedPicture tracePicture(const SealPicture& picture);
@@ -77,6 +78,11 @@ double recordedDpiOf(const SealPicture& picture);
 
 // Dots per inch of a picture whose side pixels span sizeMm.
 inline double picturesDpi(int side, double sizeMm) { return side * geometry::kMmPerInch / sizeMm; }
+// The millimetres a bitmap's shorter side spans at the resolution its file
+// records (pixels per metre), or 0 when it records none.
+inline double recordedSizeMm(const raster::Bitmap& b, int32_t pixelsPerMetre) {
+    return pixelsPerMetre > 0 ? std::min(b.width(), b.height()) * 1000.0 / pixelsPerMetre : 0;
+}
 
 // Largest side a seal is rendered at for export; the picture readers take it back.
 constexpr int kMaxExportSize = raster::kMaxSealSide;

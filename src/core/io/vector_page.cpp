@@ -30,7 +30,7 @@ std::string mmText(int64_t um, bool shortZero) {
 
 namespace {
 
-std::string pointText(const PointD& p) { return mmText(micrometres(p.x)) + " " + mmText(micrometres(p.y)); }
+std::string pointText(const PointD& p) { return mmNumber(p.x) + " " + mmNumber(p.y); }
 
 }  // namespace
 

@@ -71,6 +71,7 @@ inline int64_t micrometres(double mm) { return static_cast<int64_t>(std::llround
 // Micrometres as millimetres in the fewest digits ("12.5", "-0.02", "3");
 // without the leading zero ("-.02") when shortZero.
 std::string mmText(int64_t um, bool shortZero = false);
+inline std::string mmNumber(double mm) { return mmText(micrometres(mm)); }
 // A number in fixed notation, trailing zeros dropped.
 inline std::string fixedText(double v, int decimals) { return formatFixed(v, decimals); }
 
