@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/pages/outline_thumbnail.h"
+#include "app/picture_brightness_dialog.h"
 #include "core/raster/bmp_codec.h"
 
 using orvex::app::MainWindow;
@@ -341,6 +343,67 @@ private slots:
         pick(bad.fileName());
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.design().border.pictureBorderImage.width(), 30);
+    }
+    void borderPictureFromAPngAsksItsBrightness() {
+        // A logo with soft edges: greys 30, 60 and 200 on white.
+        Fixture f;
+        QTemporaryDir dir;
+        QImage png(40, 20, QImage::Format_RGB32);
+        png.fill(Qt::white);
+        png.setPixel(1, 1, qRgb(30, 30, 30));
+        png.setPixel(2, 1, qRgb(60, 60, 60));
+        png.setPixel(3, 1, qRgb(200, 200, 200));
+        const QString path = dir.filePath("logo.png");
+        QVERIFY(png.save(path));
+        QTest::mouseClick(f.get("CheckBox1"), Qt::LeftButton);
+        const orvex::raster::Bitmap before = f.design().border.pictureBorderImage;
+
+        // The dialog opens at the border's brightness (127, threshold 128) and
+        // shows the mask; typed 200 (threshold 55), Return opens the picture.
+        auto pick = [&](const std::function<void(orvex::app::PictureBrightnessDialog*)>& answer) {
+            whenDialogOpens<QFileDialog>([path](QFileDialog* d) {
+                d->selectFile(path);
+                static_cast<QDialog*>(d)->accept();
+            });
+            whenDialogOpens<orvex::app::PictureBrightnessDialog>(answer);
+            QTest::mouseClick(f.get("SpeedButton2"), Qt::LeftButton);
+        };
+        int shownAtStart = -1;
+        QString focused, tabbedTo;
+        QImage maskAt127, maskAt200;
+        pick([&](orvex::app::PictureBrightnessDialog* d) {
+            // Facts are gathered here and checked after the dialog has closed.
+            shownAtStart = d->brightness();
+            auto* maskLabel = d->findChild<QLabel*>("PictureMask");
+            maskAt127 = maskLabel->pixmap().toImage();
+            if (QWidget* w = d->focusWidget()) focused = w->objectName();
+            d->focusWidget()->setFocus();
+            QTest::keyClick(d->focusWidget(), Qt::Key_Tab);  // from the slider to its number
+            if (QWidget* w = d->focusWidget()) tabbedTo = w->objectName();
+            auto* spin = d->findChild<QSpinBox*>("BrightnessSpin");
+            spin->selectAll();
+            QTest::keyClicks(spin, "200");
+            maskAt200 = maskLabel->pixmap().toImage();
+            QTest::keyClick(spin, Qt::Key_Return);
+            if (d->isVisible()) d->reject();
+        });
+        QCOMPARE(shownAtStart, 127);
+        QCOMPARE(focused, QString("BrightnessSlider"));
+        QCOMPARE(tabbedTo, QString("BrightnessSpin"));
+        QVERIFY(!maskAt127.isNull());
+        QVERIFY(maskAt127 != maskAt200);  // the preview follows the number as it is typed
+        const orvex::raster::Bitmap& mask = f.design().border.pictureBorderImage;
+        QCOMPARE(mask.width(), 40);
+        QCOMPARE(mask.pixel(1, 1), orvex::clBlack);
+        QCOMPARE(mask.pixel(2, 1), orvex::clWhite);  // 60 is above threshold 55
+        QCOMPARE(mask.pixel(3, 1), orvex::clWhite);
+        QVERIFY(f.messages.isEmpty());
+
+        // Escape leaves the border as it was.
+        const orvex::raster::Bitmap opened = mask;
+        pick([](orvex::app::PictureBrightnessDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(f.design().border.pictureBorderImage == opened);
+        QVERIFY(!(opened == before));
     }
 };
 

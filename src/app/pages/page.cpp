@@ -1,6 +1,10 @@
 #include "app/pages/page.h"
 
 #include <QColorDialog>
+#include <QFile>
+
+#include "app/picture_brightness_dialog.h"
+#include "core/io/picture_import.h"
 
 namespace orvex::app {
 
@@ -19,6 +23,19 @@ void Page::askColour(TColor current, const std::function<void(TColor)>& apply, c
     if (!chosen.isValid()) return;
     const TColor colour = fromQColor(chosen);
     bindings_.run([&] { apply(colour); });
+}
+
+void Page::openPicture(form::Form::PictureSlot slot, const QString& fileName) {
+    io::PictureFile file;
+    bool read = false;
+    bindings_.run([&] {
+        file = io::readPictureFile(QFile::encodeName(fileName).toStdString());
+        read = true;
+    });
+    if (!read) return;
+    int brightness = state_.form.openingBrightness(slot);
+    if (io::choosesBrightness(file.kind) && !askPictureBrightness(this, file.picture, brightness)) return;
+    bindings_.run([&] { state_.form.openPicture(slot, file.picture, brightness); });
 }
 
 }  // namespace orvex::app

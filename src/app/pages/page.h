@@ -30,6 +30,10 @@ protected:
     // Asks for a colour, starting at `current`; a chosen one goes to `apply`
     // through the bindings (its errors shown, the pages refreshed after).
     void askColour(TColor current, const std::function<void(TColor)>& apply, const QString& title = QString());
+    // Opens a picture file into a slot of the form. A PNG, JPEG or SVG first
+    // asks the brightness with a preview of the one-colour result; a file that
+    // cannot be read is reported and the slot keeps its picture.
+    void openPicture(form::Form::PictureSlot slot, const QString& fileName);
 
     AppState& state_;
     Bindings& bindings_;

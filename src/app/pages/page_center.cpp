@@ -329,8 +329,7 @@ void CenterPage::choosePictureFile() {
 }
 
 void CenterPage::openPictureFile(const QString& fileName) {
-    // A file that cannot be read leaves the picture as it was; run shows why.
-    bindings_.run([&] { state_.form.openCenterPicture(io::loadPictureFile(ustr(fileName))); });
+    openPicture(form::Form::PictureSlot::Center, fileName);
 }
 
 void CenterPage::choosePictureColorDialog() {

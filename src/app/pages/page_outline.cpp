@@ -1,7 +1,6 @@
 // The page "Форма": the outline editor ("Макет формы") and the border panel
 // ("Параметры рамки"), side by side.
 #include <QCheckBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -311,8 +310,7 @@ void OutlinePage::redrawThumbnail() {
 void OutlinePage::openBorderPicture() {
     const QString name = askPictureFile(this);
     if (name.isEmpty()) return;
-    // A file that cannot be read is reported and the border keeps its picture.
-    bindings_.run([&] { state_.form.openBorderPicture(io::loadPictureFile(QFile::encodeName(name).toStdString())); });
+    openPicture(form::Form::PictureSlot::Border, name);
 }
 
 void OutlinePage::chooseColor() {

@@ -45,7 +45,7 @@ private:
                            QLabel** caption = nullptr, UpDownButtons** arrows = nullptr);
     QCheckBox* checkBox(QWidget* parent, int k, const QString& text, int x, int y);
     void chooseColour();
-    void openPicture();
+    void chooseUnderlinePicture();
     void showStar();
     void showPicture();
 
@@ -145,7 +145,7 @@ RingParamsPage::RingParamsPage(AppState& state, Bindings& bindings) : Page(state
     auto* open = placeAt(new QToolButton(underline), u2, y + kCaptionHeight + 9, 80, 22);
     open->setObjectName("SpeedButton14");
     open->setText("Открыть");
-    connect(open, &QToolButton::clicked, this, [this] { openPicture(); });
+    connect(open, &QToolButton::clicked, this, [this] { chooseUnderlinePicture(); });
     pictureControls_ = {countCaption, count, countArrows, imageCaption, image_, open};
 
     // Options of all ring lines.
@@ -166,11 +166,10 @@ void RingParamsPage::chooseColour() {
               [this](TColor c) { state_.form.chooseUnderlineColor(c); }, "Цвет");
 }
 
-void RingParamsPage::openPicture() {
+void RingParamsPage::chooseUnderlinePicture() {
     const QString file = askPictureFile(this);
     if (file.isEmpty()) return;
-    // A file that cannot be read leaves the line's picture as it was.
-    bindings_.run([&] { state_.form.openUnderlinePicture(io::loadPictureFile(ustr(file))); });
+    openPicture(form::Form::PictureSlot::Underline, file);
 }
 
 void RingParamsPage::showStar() {

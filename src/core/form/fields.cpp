@@ -194,7 +194,7 @@ std::vector<Field> makeTable() {
         Row{"centerPictures.*.bitmap", K::Picture, S::CenterPicture, none, kNone, picture<&TCenterPicture::bitmap>}
             .hook(Hook::Picture),
 
-        integer("pictureBrightness", S::Design, NumberId::TrackBar1, whole(0, 254),
+        integer("pictureBrightness", S::Design, NumberId::TrackBar1, whole(0, model::kMaxPictureBrightness),
                 top<&TSealDesign::pictureBrightness>)
             .silent(),
         number("outlineLineThickness", S::Design, labeledEdit(13), decimal(0), top<&TSealDesign::outlineLineThickness>)

@@ -90,10 +90,19 @@ public:
     // Retouch mode buttons.
     void chooseRetouchMode(bool blur);
     // A picture opened for the center (current picture), the underline of the
-    // current ring line, or the border; already loaded, any depth.
-    void openCenterPicture(const raster::Bitmap& picture);
-    void openUnderlinePicture(const raster::Bitmap& picture);
-    void openBorderPicture(const raster::Bitmap& picture);
+    // current ring line, or the border; already loaded, any depth. It is made
+    // one-colour at threshold 255 − brightness: a pixel whose darkest channel
+    // is at or below it is ink.
+    enum class PictureSlot { Center, Underline, Border };
+    // The brightness a picture opens at unless the user chooses another: the
+    // "Яркость" track bar's for the center, 127 (threshold 128) for the others.
+    int openingBrightness(PictureSlot slot) const;
+    // Opens at a chosen brightness (0..254); for the center the track bar
+    // moves to it, so the next picture opens the same way.
+    void openPicture(PictureSlot slot, const raster::Bitmap& picture, int brightness);
+    void openCenterPicture(const raster::Bitmap& picture) { openPicture(PictureSlot::Center, picture, openingBrightness(PictureSlot::Center)); }
+    void openUnderlinePicture(const raster::Bitmap& picture) { openPicture(PictureSlot::Underline, picture, openingBrightness(PictureSlot::Underline)); }
+    void openBorderPicture(const raster::Bitmap& picture) { openPicture(PictureSlot::Border, picture, openingBrightness(PictureSlot::Border)); }
 
     // Rich-text editors: content replaced (as by typing or loading), then the
     // change handler (angle quotes) runs. Selections steer the font controls.

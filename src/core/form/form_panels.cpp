@@ -93,21 +93,27 @@ void Form::chooseRetouchMode(bool blur) {
     design_.retouchMode = blur ? 1 : 0;
 }
 
-void Form::openCenterPicture(const raster::Bitmap& loaded) {
-    model::TCenterPicture& p = picture();
-    p.colorAtLoad = p.color;
-    p.bitmap = raster::uncolor(loaded, 255 - design_.pictureBrightness, clBlack, raster::PixelFormat::Mono1);
-    showr();
+int Form::openingBrightness(PictureSlot slot) const {
+    return slot == PictureSlot::Center ? design_.pictureBrightness : model::kDefaultPictureBrightness;
 }
 
-void Form::openUnderlinePicture(const raster::Bitmap& loaded) {
-    design_.underlinePictures[currentRingLineIndex()] =
-        raster::uncolor(loaded, 128, clBlack, raster::PixelFormat::Mono1);
-    showr();
-}
-
-void Form::openBorderPicture(const raster::Bitmap& loaded) {
-    design_.border.pictureBorderImage = raster::uncolor(loaded, 128, clBlack, raster::PixelFormat::Mono1);
+void Form::openPicture(PictureSlot slot, const raster::Bitmap& loaded, int brightness) {
+    brightness = std::clamp(brightness, 0, model::kMaxPictureBrightness);
+    const raster::Bitmap mask = raster::uncolor(loaded, model::pictureThreshold(brightness), clBlack, raster::PixelFormat::Mono1);
+    switch (slot) {
+        case PictureSlot::Center: {
+            if (brightness != design_.pictureBrightness) {
+                setNumber(NumberId::TrackBar1, brightness);
+                design_.pictureBrightness = brightness;
+            }
+            model::TCenterPicture& p = picture();
+            p.colorAtLoad = p.color;
+            p.bitmap = mask;
+            break;
+        }
+        case PictureSlot::Underline: design_.underlinePictures[currentRingLineIndex()] = mask; break;
+        case PictureSlot::Border: design_.border.pictureBorderImage = mask; break;
+    }
     showr();
 }
 

@@ -176,7 +176,23 @@ PictureFileKind pictureFileKind(const uint8_t* data, size_t size) {
 }
 
 raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, int svgSide) {
-    switch (pictureFileKind(bytes.data(), bytes.size())) {
+    return decodePicture(bytes, pictureFileKind(bytes.data(), bytes.size()), svgSide);
+}
+
+raster::Bitmap loadPictureFile(const std::string& path, int svgSide) {
+    return readPictureFile(path, svgSide).picture;
+}
+
+PictureFile readPictureFile(const std::string& path, int svgSide) {
+    const std::vector<uint8_t> bytes = readFile(path, 64 << 20);
+    PictureFile file;
+    file.kind = pictureFileKind(bytes.data(), bytes.size());
+    file.picture = decodePicture(bytes, file.kind, svgSide);
+    return file;
+}
+
+raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, PictureFileKind kind, int svgSide) {
+    switch (kind) {
         case PictureFileKind::Bmp: return raster::decodeBmp(bytes);
         case PictureFileKind::Png: return decodePng(bytes);
         case PictureFileKind::Jpeg: return decodeJpeg(bytes);
@@ -184,10 +200,6 @@ raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, int svgSide) {
         case PictureFileKind::Unknown: break;
     }
     throw Error("Это не рисунок BMP, PNG, JPEG или SVG");
-}
-
-raster::Bitmap loadPictureFile(const std::string& path, int svgSide) {
-    return decodePicture(readFile(path, 64 << 20), svgSide);
 }
 
 }  // namespace orvex::io

@@ -24,7 +24,20 @@ PictureFileKind pictureFileKind(const uint8_t* data, size_t size);
 // when it cannot be read; pictures over the readers' pixel budget are refused
 // before their pixels are read.
 raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, int svgSide = kSvgSide);
+raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, PictureFileKind kind, int svgSide = kSvgSide);
 raster::Bitmap loadPictureFile(const std::string& path, int svgSide = kSvgSide);
+
+// A picture file read with the kind it was.
+struct PictureFile {
+    raster::Bitmap picture;
+    PictureFileKind kind = PictureFileKind::Unknown;
+};
+PictureFile readPictureFile(const std::string& path, int svgSide = kSvgSide);
+
+// A BMP opens at the form's brightness, as it always has; a PNG, JPEG or SVG
+// (a logo with soft edges, a scan, a photo) is where the window lets the user
+// choose the brightness, watching the one-colour result.
+inline bool choosesBrightness(PictureFileKind kind) { return kind != PictureFileKind::Bmp; }
 
 // For file dialogs: "*.bmp *.png *.jpg *.jpeg *.svg".
 inline constexpr const char* kPicturePatterns = "*.bmp *.png *.jpg *.jpeg *.svg";

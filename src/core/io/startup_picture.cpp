@@ -13,7 +13,7 @@ std::optional<raster::Bitmap> loadStartupPicture(const std::string& folder, int 
     const std::string path = (std::filesystem::path(folder) / kStartupPictureName).string();
     try {
         const raster::Bitmap picture = raster::loadBmpFile(path);
-        return raster::uncolor(picture, 255 - pictureBrightness, clBlack, raster::PixelFormat::Mono1);
+        return raster::uncolor(picture, model::pictureThreshold(pictureBrightness), clBlack, raster::PixelFormat::Mono1);
     } catch (const Error&) {
         return std::nullopt;  // missing or unreadable: the built-in emblem stays, without a word
     }

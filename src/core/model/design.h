@@ -157,6 +157,10 @@ struct TRetouchSettings {
 constexpr int kRingLineCount = 50;
 constexpr int kCenterPictureCount = 5;
 constexpr int kMaxLineChars = 1000;
+// "Яркость": a picture opens with threshold 255 - brightness.
+constexpr int kDefaultPictureBrightness = 127;
+constexpr int kMaxPictureBrightness = 254;
+constexpr int pictureThreshold(int brightness) { return 255 - brightness; }
 
 struct TSealDesign {
     TOutline outline;
@@ -173,7 +177,7 @@ struct TSealDesign {
     uint8_t angleQuotes = 0;
     TCenterText center;
     OneBased<TCenterPicture, kCenterPictureCount> centerPictures;
-    int32_t pictureBrightness = 127;  // "Яркость" 0..254: pictures open with threshold 255 - this
+    int32_t pictureBrightness = kDefaultPictureBrightness;  // 0..kMaxPictureBrightness
     double outlineLineThickness = 0.3;
     TColor inkColor = clBlack;
     uint8_t retouchMode = 1;  // 1 blur "Размытие", 0 inaccuracy "Неточность"

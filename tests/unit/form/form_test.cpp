@@ -292,5 +292,39 @@ TEST_F(FormTest, FontSizeWithoutSelectionStylesTheCharacterAfterTheCaret) {
     EXPECT_EQ(controls.text(edit(16)), "10");
 }
 
+// Pictures open one-colour at threshold 255 - brightness: the track bar's for
+// the center (and a brightness chosen for it moves the track bar), 127 for the
+// border and the underline whatever the track bar says.
+TEST_F(FormTest, PicturesOpenAtTheirSlotsBrightness) {
+    using Slot = Form::PictureSlot;
+    raster::Bitmap greys(4, 1, raster::PixelFormat::Rgb32);
+    const int shades[] = {30, 60, 128, 129};
+    for (int x = 0; x < 4; ++x) greys.setPixel(x, 0, makeColor(shades[x], shades[x], shades[x]));
+    auto inked = [](const raster::Bitmap& mask) {
+        std::string s;
+        for (int x = 0; x < mask.width(); ++x) s += mask.pixel(x, 0) == clBlack ? '#' : '.';
+        return s;
+    };
+
+    EXPECT_EQ(form.openingBrightness(Slot::Center), 127);
+    form.openCenterPicture(greys);
+    EXPECT_EQ(inked(design.centerPictures[1].bitmap), "###.");
+
+    form.openPicture(Slot::Center, greys, 200);  // threshold 55
+    EXPECT_EQ(inked(design.centerPictures[1].bitmap), "#...");
+    EXPECT_EQ(design.pictureBrightness, 200);
+    EXPECT_EQ(controls.number(NumberId::TrackBar1), 200);
+    EXPECT_EQ(form.openingBrightness(Slot::Center), 200);
+
+    EXPECT_EQ(form.openingBrightness(Slot::Border), 127);
+    EXPECT_EQ(form.openingBrightness(Slot::Underline), 127);
+    form.openBorderPicture(greys);
+    EXPECT_EQ(inked(design.border.pictureBorderImage), "###.");
+    form.openPicture(Slot::Underline, greys, 400);  // clamped to 254: threshold 1
+    EXPECT_EQ(inked(design.underlinePictures[design.currentRingLine]), "....");
+    EXPECT_EQ(design.underlinePictures[design.currentRingLine].format(), raster::PixelFormat::Mono1);
+    EXPECT_EQ(design.pictureBrightness, 200);  // only the center's moves the track bar
+}
+
 }  // namespace
 }  // namespace orvex::form
