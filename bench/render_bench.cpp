@@ -14,8 +14,9 @@ using namespace orvex;
 using bench::pictureBorder;
 using bench::richDesign;
 
-void renderDesign(benchmark::State& state, model::TSealDesign design, int size, int value) {
+void renderDesign(benchmark::State& state, model::TSealDesign design, int size, int value, bool bands = true) {
     render::Renderer renderer(design);
+    renderer.setBands(bands);
     raster::Bitmap target(size, size, value ? raster::PixelFormat::Rgb555 : raster::PixelFormat::Rgb32);
     for (auto _ : state) {
         renderer.preview(target, value);
@@ -25,6 +26,8 @@ void renderDesign(benchmark::State& state, model::TSealDesign design, int size, 
 
 void BM_RichPreview140(benchmark::State& state) { renderDesign(state, richDesign(false, false), 140, 0); }
 void BM_RichFull2800(benchmark::State& state) { renderDesign(state, richDesign(false, false), 2800, 1); }
+// The same in one pass on one core: what drawing in two bands saves.
+void BM_RichFull2800OnePass(benchmark::State& state) { renderDesign(state, richDesign(false, false), 2800, 1, false); }
 void BM_RichHexagonSplit2800(benchmark::State& state) { renderDesign(state, richDesign(true, true), 2800, 1); }
 
 void BM_StartupPreview140(benchmark::State& state) { renderDesign(state, model::makeStartupDesign(), 140, 0); }
@@ -37,6 +40,7 @@ void BM_PictureBorderHexagon2800(benchmark::State& state) { renderDesign(state, 
 BENCHMARK(BM_StartupPreview140)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RichPreview140)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RichFull2800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichFull2800OnePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RichHexagonSplit2800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFull2800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureBorderCircle2800)->Unit(benchmark::kMillisecond);

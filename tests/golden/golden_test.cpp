@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/io/parameters.h"
 #include "core/raster/bmp_codec.h"
+#include "core/render/renderer.h"
 #include "golden.h"
 #include "golden_image.h"
 
@@ -61,6 +63,32 @@ TEST(GoldenCompare, ADifferenceIsCountedBoxedAndWrittenOut) {
     EXPECT_EQ(diff.pixel(12, 20), makeColor(0, 0, 255));  // ink added
     EXPECT_EQ(diff.pixel(0, 0), clWhite);
 }
+
+// A large seal is drawn in two bands on two cores; every case, banded, has
+// the pixels of one pass. Split at an odd row, so no band edge falls where a
+// symmetric design would hide a fault.
+class TwoBands : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(TwoBands, DrawTheSamePixelsAsOnePass) {
+    const GoldenCase& c = GetParam();
+    const fs::path dir = scratchFolder("bands-" + c.name);
+    writeDesign(c, dir / "design.rvx");
+    io::Document doc;
+    io::loadParameters((dir / "design.rvx").string(), doc, {'.', ""});
+    constexpr int kSide = 1001;  // over the size that bands, split at row 500
+    model::TSealDesign banded = doc.design, whole = doc.design;
+    render::Renderer inBands(banded), onePass(whole);
+    onePass.setBands(false);
+    raster::Bitmap a(kSide, kSide, raster::PixelFormat::Rgb555), b(kSide, kSide, raster::PixelFormat::Rgb555);
+    ASSERT_EQ(inBands.preview(a, 1), onePass.preview(b, 1));
+    const Difference d = compare(b, a);
+    EXPECT_EQ(d.count, 0) << d.describe();
+    EXPECT_EQ(inBands.overflows().size(), onePass.overflows().size());
+    EXPECT_TRUE(banded == whole) << "the design a banded render leaves differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, TwoBands, ::testing::ValuesIn(allCases()),
+                         [](const auto& info) { return testName(info.param); });
 
 // ---- whole outputs at full size --------------------------------------------
 

@@ -26,6 +26,19 @@ void Bitmap::allocate(int width, int height) {
     if (data_.size() != bytes) data_ = PixelMemory(bytes);
     width_ = width;
     height_ = height;
+    drawTop_ = 0;
+    drawBottom_ = height;
+}
+
+Bitmap Bitmap::band(int top, int bottom) {
+    Bitmap view;
+    view.width_ = width_;
+    view.height_ = height_;
+    view.format_ = format_;
+    view.drawTop_ = std::clamp(top, drawTop_, drawBottom_);
+    view.drawBottom_ = std::clamp(bottom, view.drawTop_, drawBottom_);
+    view.data_ = PixelMemory::borrowed(data_.data(), data_.size());
+    return view;
 }
 
 void Bitmap::resize(int width, int height) {
@@ -75,7 +88,7 @@ TColor Bitmap::pixel(int x, int y) const {
 }
 
 void Bitmap::setPixel(int x, int y, TColor color) {
-    if (!contains(x, y)) return;
+    if (!contains(x, y) || y < drawTop_ || y >= drawBottom_) return;
     setRaw(x, y, encode(color));
 }
 
@@ -88,17 +101,18 @@ void Bitmap::mirrorRow(int y) {
 }
 
 void Bitmap::fill(TColor color) {
-    uint32_t v = encode(color);
+    const uint32_t v = encode(color);
+    const size_t first = static_cast<size_t>(drawTop_) * width_, end = static_cast<size_t>(drawBottom_) * width_;
     switch (format_) {
-        case PixelFormat::Mono1: std::fill(data_.data(), data_.data() + data_.size(), static_cast<uint8_t>(v)); break;
+        case PixelFormat::Mono1: std::fill(data_.data() + first, data_.data() + end, static_cast<uint8_t>(v)); break;
         case PixelFormat::Rgb555: {
             auto* p = reinterpret_cast<uint16_t*>(data_.data());
-            std::fill(p, p + static_cast<size_t>(width_) * height_, static_cast<uint16_t>(v));
+            std::fill(p + first, p + end, static_cast<uint16_t>(v));
             break;
         }
         case PixelFormat::Rgb32: {
             auto* p = reinterpret_cast<uint32_t*>(data_.data());
-            std::fill(p, p + static_cast<size_t>(width_) * height_, v);
+            std::fill(p + first, p + end, v);
             break;
         }
     }

@@ -36,13 +36,23 @@ public:
     bool empty() const { return width_ == 0 || height_ == 0; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
+    // The rows drawing may change, [drawTop, drawBottom): all of them, except
+    // in a band. A band is a view of some rows of a bitmap for drawing one
+    // stripe of a picture on its own thread: the same size, coordinates and
+    // pixels (not a copy), every drawing operation and fill clipped to its
+    // rows; reads see the whole bitmap. The bitmap must outlive its bands.
+    int drawTop() const { return drawTop_; }
+    int drawBottom() const { return drawBottom_; }
+    Bitmap band(int top, int bottom);
+
     // New size, every pixel white, format kept.
     void resize(int width, int height);
     // Converts every pixel to the new depth (through TColor).
     void setFormat(PixelFormat format);
     Bitmap converted(PixelFormat format) const;
 
-    // Out-of-range reads give -1 (no colour); out-of-range writes are dropped.
+    // Out-of-range reads give -1 (no colour); writes out of range or outside
+    // the drawn rows are dropped.
     TColor pixel(int x, int y) const;
     void setPixel(int x, int y, TColor color);
 
@@ -85,6 +95,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    int drawTop_ = 0, drawBottom_ = 0;
     PixelFormat format_ = PixelFormat::Rgb32;
     void allocate(int width, int height);
 

@@ -18,7 +18,7 @@ using namespace detail;
 
 void fillRect(Bitmap& bitmap, int left, int top, int right, int bottom, TColor color) {
     const int x0 = std::max(left, 0), x1 = std::min(right, bitmap.width());
-    const int y0 = std::max(top, 0), y1 = std::min(bottom, bitmap.height());
+    const int y0 = std::max(top, bitmap.drawTop()), y1 = std::min(bottom, bitmap.drawBottom());
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t v = bitmap.encode(color);
     withFormat(bitmap.format(), [&]<class F>(F) {
@@ -35,8 +35,11 @@ void drawLine(Bitmap& bitmap, int x1, int y1, int x2, int y2, TColor color) {
     const uint32_t v = bitmap.encode(color);
     withFormat(bitmap.format(), [&]<class F>(F) {
         const auto raw = static_cast<typename F::Raw>(v);
-        traceLine(x1, y1, x2, y2, bitmap.width(), bitmap.height(), false,
-                  [&](int64_t x, int64_t y) { F::row(bitmap, y)[x] = raw; });
+        // The walk depends only on the segment's direction and length, so it
+        // may run in the band's own rows.
+        const int64_t top = bitmap.drawTop();
+        traceLine(x1, int64_t(y1) - top, x2, int64_t(y2) - top, bitmap.width(), bitmap.drawBottom() - top, false,
+                  [&](int64_t x, int64_t y) { F::row(bitmap, y + top)[x] = raw; });
     });
 }
 
@@ -44,7 +47,7 @@ void drawLine(Bitmap& bitmap, int x1, int y1, int x2, int y2, TColor color) {
 void fillEllipse(Bitmap& bitmap, int left, int top, int right, int bottom, TColor color) {
     if (right <= left || bottom <= top) return;
     const int64_t width = bitmap.width();
-    const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(bottom, bitmap.height());
+    const int64_t y0 = std::max<int64_t>(top, bitmap.drawTop()), y1 = std::min<int64_t>(bottom, bitmap.drawBottom());
     if (y0 >= y1 || right <= 0 || left >= width) return;
 
     const int64_t w = int64_t(right) - left;
@@ -79,14 +82,14 @@ void fillEllipse(Bitmap& bitmap, int left, int top, int right, int bottom, TColo
 }
 
 void floodFill(Bitmap& bitmap, int x, int y, TColor color) {
-    if (!bitmap.contains(x, y)) return;
+    if (!bitmap.contains(x, y) || y < bitmap.drawTop() || y >= bitmap.drawBottom()) return;
     const uint32_t v = bitmap.encode(color);
     withFormat(bitmap.format(), [&]<class F>(F) {
         using Raw = typename F::Raw;
         const Raw fill = static_cast<Raw>(v);
         const Raw old = F::row(bitmap, y)[x];
         if (old == fill) return;
-        const int width = bitmap.width(), height = bitmap.height();
+        const int width = bitmap.width(), top = bitmap.drawTop(), bottom = bitmap.drawBottom();
         // A seed is a pixel to grow a run from, found while scanning next to
         // the run [parentL, parentR] of row y - dir. That stretch of the parent
         // row is already filled, so it need not be scanned again.
@@ -115,7 +118,7 @@ void floodFill(Bitmap& bitmap, int x, int y, TColor color) {
             std::fill(line + l, line + r + 1, fill);
             for (int dir : {-1, 1}) {
                 const int row = s.y + dir;
-                if (row < 0 || row >= height) continue;
+                if (row < top || row >= bottom) continue;
                 if (dir == -s.dir) {  // back toward the parent row
                     scan(row, l, std::min(r, s.parentL - 1), dir, l, r);
                     scan(row, std::max(l, s.parentR + 1), r, dir, l, r);

@@ -21,13 +21,18 @@ namespace {
 // --- Block transfers ---------------------------------------------------------
 
 // The visible part [first, last) of a destination run of `len` pixels starting
-// at `pos` on an axis of `size` pixels, as offsets into the run.
+// at `pos` on an axis whose drawable pixels are [low, high), as offsets into
+// the run.
 struct Span {
     int64_t first, last;
     bool empty() const { return first >= last; }
 };
-Span visible(int64_t pos, int64_t len, int64_t size) {
-    return {std::max<int64_t>(0, -pos), std::min<int64_t>(len, size - pos)};
+Span visible(int64_t pos, int64_t len, int64_t low, int64_t high) {
+    return {std::max<int64_t>(0, low - pos), std::min<int64_t>(len, high - pos)};
+}
+Span visibleColumns(int64_t pos, int64_t len, const Bitmap& dst) { return visible(pos, len, 0, dst.width()); }
+Span visibleRows(int64_t pos, int64_t len, const Bitmap& dst) {
+    return visible(pos, len, dst.drawTop(), dst.drawBottom());
 }
 
 // Source range [begin, end) (absolute source coordinates, clipped to the
@@ -61,7 +66,7 @@ void mapAxis(int64_t srcPos, int64_t srcLen, int64_t dstLen, int64_t srcSize, Sp
 template <class FS, class FD, bool kAnd>
 void stretchRows(const Bitmap& src, int64_t sx, int64_t sy, int64_t sw, int64_t sh, Bitmap& dst, int64_t dx,
                  int64_t dy, int64_t dw, int64_t dh) {
-    const Span cols = visible(dx, dw, dst.width()), rows = visible(dy, dh, dst.height());
+    const Span cols = visibleColumns(dx, dw, dst), rows = visibleRows(dy, dh, dst);
     if (cols.empty() || rows.empty()) return;
     const size_t nx = static_cast<size_t>(cols.last - cols.first);
     const size_t ny = static_cast<size_t>(rows.last - rows.first);
@@ -128,8 +133,8 @@ void copyRect(const Bitmap& src, int sx, int sy, int w, int h, Bitmap& dst, int 
     if (w <= 0 || h <= 0) return;
     const int64_t i0 = std::max({int64_t(0), -int64_t(sx), -int64_t(dx)});
     const int64_t i1 = std::min({int64_t(w), int64_t(src.width()) - sx, int64_t(dst.width()) - dx});
-    const int64_t j0 = std::max({int64_t(0), -int64_t(sy), -int64_t(dy)});
-    const int64_t j1 = std::min({int64_t(h), int64_t(src.height()) - sy, int64_t(dst.height()) - dy});
+    const int64_t j0 = std::max({int64_t(0), -int64_t(sy), int64_t(dst.drawTop()) - dy});
+    const int64_t j1 = std::min({int64_t(h), int64_t(src.height()) - sy, int64_t(dst.drawBottom()) - dy});
     if (i0 >= i1 || j0 >= j1) return;
     const size_t n = static_cast<size_t>(i1 - i0);
 
@@ -163,7 +168,7 @@ void drawTransparent(const Bitmap& src, Bitmap& dst, int x, int y, TColor transp
         drawTransparent(copy, dst, x, y, transparent);
         return;
     }
-    const Span cols = visible(x, src.width(), dst.width()), rows = visible(y, src.height(), dst.height());
+    const Span cols = visibleColumns(x, src.width(), dst), rows = visibleRows(y, src.height(), dst);
     if (cols.empty() || rows.empty()) return;
     const TColor key = colorToRgb(transparent);
     withFormat(src.format(), [&]<class FS>(FS) {

@@ -177,13 +177,13 @@ void writeMaskRow(Raw* row, int64_t width, int64_t base, uint64_t bits, Raw valu
 template <class F>
 void fillSmallPolygon(Bitmap& bm, const Point* pts, int count, int64_t minX, int64_t minY, int boxW, int boxH,
                       typename F::Raw value) {
-    const int64_t width = bm.width(), height = bm.height();
+    const int64_t width = bm.width(), top = bm.drawTop(), bottom = bm.drawBottom();
     if (boxW <= kTinySide && boxH <= kTinySide) {
         const uint64_t covered = rasterizeTinyPolygon(pts, count, minX, minY);
         const bool inside = minX >= 0 && minX + boxW <= width;
         for (int r = 0; r < boxH; ++r) {
             const int64_t y = minY + r;
-            if (y < 0 || y >= height) continue;
+            if (y < top || y >= bottom) continue;
             unsigned bits = static_cast<unsigned>(covered >> (8 * r)) & 0xFFu;
             if (inside) {
                 typename F::Raw* d = F::row(bm, y) + minX;
@@ -199,7 +199,7 @@ void fillSmallPolygon(Bitmap& bm, const Point* pts, int count, int64_t minX, int
     const uint64_t boxBits = boxW == 64 ? ~uint64_t(0) : (uint64_t(1) << boxW) - 1;
     for (int r = 0; r < boxH; ++r) {
         const int64_t y = minY + r;
-        if (y < 0 || y >= height) continue;
+        if (y < top || y >= bottom) continue;
         writeMaskRow(F::row(bm, y), width, minX, (masks.inner[r] & boxBits) | masks.outline[r], value);
     }
 }
@@ -233,7 +233,7 @@ template <class F>
 void fillPolygonInterior(Bitmap& bm, const Point* pts, int count, int64_t minY, int64_t maxY,
                          typename F::Raw value) {
     const int64_t width = bm.width();
-    const int64_t yFirst = std::max<int64_t>(minY, 0), yLast = std::min<int64_t>(maxY, bm.height());
+    const int64_t yFirst = std::max<int64_t>(minY, bm.drawTop()), yLast = std::min<int64_t>(maxY, bm.drawBottom());
     if (yFirst >= yLast) return;
 
     SmallBuffer<PolyEdge, kStackPoints> edges(static_cast<size_t>(count));
@@ -312,7 +312,7 @@ void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color) {
         maxY = std::max(maxY, pts[i].y);
     }
     // Every covered pixel lies in the closed bounding box of the points.
-    if (maxX < 0 || maxY < 0 || minX >= bitmap.width() || minY >= bitmap.height()) return;
+    if (maxX < 0 || maxY < bitmap.drawTop() || minX >= bitmap.width() || minY >= bitmap.drawBottom()) return;
     const int64_t boxW = int64_t(maxX) - minX + 1, boxH = int64_t(maxY) - minY + 1;
     const uint32_t v = bitmap.encode(color);
     withFormat(bitmap.format(), [&]<class F>(F) {
@@ -323,11 +323,12 @@ void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color) {
             return;
         }
         fillPolygonInterior<F>(bitmap, pts, count, minY, maxY, raw);
+        const int64_t top = bitmap.drawTop();  // the outline walked in the band's rows (see drawLine)
         for (int i = 0; i < count; ++i) {
             const Point& p = pts[i];
             const Point& q = i + 1 < count ? pts[i + 1] : pts[0];
-            traceLine(p.x, p.y, q.x, q.y, bitmap.width(), bitmap.height(), true,
-                      [&](int64_t x, int64_t y) { F::row(bitmap, y)[x] = raw; });
+            traceLine(p.x, int64_t(p.y) - top, q.x, int64_t(q.y) - top, bitmap.width(), bitmap.drawBottom() - top,
+                      true, [&](int64_t x, int64_t y) { F::row(bitmap, y + top)[x] = raw; });
         }
     });
 }

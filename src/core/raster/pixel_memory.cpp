@@ -44,6 +44,14 @@ PixelMemory::PixelMemory(size_t size) : size_(size) {
 #endif
 }
 
+PixelMemory PixelMemory::borrowed(uint8_t* data, size_t size) {
+    PixelMemory view;
+    view.data_ = data;
+    view.size_ = size;
+    view.borrowed_ = true;
+    return view;
+}
+
 PixelMemory::PixelMemory(const PixelMemory& other) : PixelMemory(other.size_) {
     if (size_) std::memcpy(data_, other.data_, size_);
 }
@@ -51,11 +59,12 @@ PixelMemory::PixelMemory(const PixelMemory& other) : PixelMemory(other.size_) {
 PixelMemory::PixelMemory(PixelMemory&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0)) {}
+      mapped_(std::exchange(other.mapped_, 0)),
+      borrowed_(std::exchange(other.borrowed_, false)) {}
 
 PixelMemory& PixelMemory::operator=(const PixelMemory& other) {
     if (this == &other) return *this;
-    if (size_ == other.size_) {
+    if (size_ == other.size_ && !borrowed_) {
         if (size_) std::memcpy(data_, other.data_, size_);
         return *this;
     }
@@ -69,13 +78,15 @@ PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     mapped_ = std::exchange(other.mapped_, 0);
+    borrowed_ = std::exchange(other.borrowed_, false);
     return *this;
 }
 
 PixelMemory::~PixelMemory() { release(); }
 
 void PixelMemory::release() {
-    if (mapped_) munmap(data_, mapped_);
+    if (borrowed_) borrowed_ = false;
+    else if (mapped_) munmap(data_, mapped_);
     else delete[] data_;
     data_ = nullptr;
     size_ = 0;

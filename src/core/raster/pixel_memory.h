@@ -14,6 +14,9 @@ class PixelMemory {
 public:
     PixelMemory() = default;
     explicit PixelMemory(size_t size);  // contents undefined; throws std::bad_alloc
+    // The memory of another block, not owned: it must outlive this one. A
+    // copy of a borrowed block owns its bytes.
+    static PixelMemory borrowed(uint8_t* data, size_t size);
     PixelMemory(const PixelMemory& other);
     PixelMemory(PixelMemory&& other) noexcept;
     PixelMemory& operator=(const PixelMemory& other);
@@ -32,6 +35,7 @@ private:
     uint8_t* data_ = nullptr;
     size_t size_ = 0;
     size_t mapped_ = 0;  // bytes mapped with mmap, 0 for blocks from operator new
+    bool borrowed_ = false;
 };
 
 }  // namespace orvex::raster

@@ -18,7 +18,7 @@ void paintRows(const raster::Bitmap& mask, raster::Bitmap& target, int x0, int y
                Row value) {
     const uint32_t paper = mask.encode(clWhite);
     const int left = std::max(0, -x0), right = std::min(mask.width(), target.width() - x0);
-    const int top = std::max(0, -y0), bottom = std::min(mask.height(), target.height() - y0);
+    const int top = std::max(0, target.drawTop() - y0), bottom = std::min(mask.height(), target.drawBottom() - y0);
     for (int y = top; y < bottom; ++y) {
         Row* out = (target.*row)(y0 + y) + x0;
         for (int x = left; x < right; ++x)
@@ -82,7 +82,8 @@ void paintStretchedMask(const raster::Bitmap& mask, int w, int h, raster::Bitmap
     std::vector<std::pair<int, int>> spans;  // target columns, clipped, inclusive
     int64_t cachedFirst = -1, cachedLast = -1;
 
-    const int rowBegin = std::max(0, -y0), rowEnd = std::min<int64_t>(h, int64_t(target.height()) - y0);
+    const int rowBegin = static_cast<int>(std::max<int64_t>(0, int64_t(target.drawTop()) - y0));
+    const int rowEnd = static_cast<int>(std::min<int64_t>(h, int64_t(target.drawBottom()) - y0));
     for (int i = rowBegin; i < rowEnd; ++i) {
         int64_t first, last;
         sourceRange(i, sh, h, first, last);

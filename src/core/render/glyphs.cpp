@@ -51,7 +51,7 @@ GlyphOrigin glyphOrigin(int alignment, double theta, int64_t w, int64_t h, int x
 }
 
 double Renderer::getcharl(const TStyledChar& ch, int widthPercent) {
-    const text::CharMeasure m = text::FontEngine::instance().measure(requestOf(ch), ch.character);
+    const text::CharMeasure m = fonts().measure(requestOf(ch), ch.character);
     if (m.height <= 0) return 0;  // a character without height has no advance
     return m.width * ch.sizeMm / m.height * widthPercent / 100;
 }
@@ -64,7 +64,7 @@ void Renderer::calibrate(const TStyledChar& ch) {
     calibrationImage_.resize(30, 30);
     auto firstInk = [&](int tenths) {
         calibrationImage_.fillWhite();
-        text::FontEngine::instance().draw(calibrationImage_, plain, U'0', false, false, 30, 30, tenths, 0, 0, clBlack);
+        fonts().draw(calibrationImage_, plain, U'0', false, false, 30, 30, tenths, 0, 0, clBlack);
         for (int row = 0; row < 30; ++row)
             if (calibrationImage_.pixel(15, row) != clWhite) return row;
         return 30;
@@ -88,7 +88,7 @@ void Renderer::putchar(const TStyledChar& ch, int alignment, double theta, int w
     }
     const text::FontRequest font = requestOf(ch);
     const double hf = static_cast<double>(s) / design_.outline.formSizeMm * ch.sizeMm;
-    const text::CharMeasure m = text::FontEngine::instance().measure(font, ch.character);
+    const text::CharMeasure m = fonts().measure(font, ch.character);
     const GlyphCell cell = glyphCell(hf, m.width, m.height, widthPercent, heightPercent);
     const int64_t w = cell.w, h = cell.h;
     if (w <= 0 || h <= 0 || w > 1'000'000 || h > 1'000'000) return;  // nothing visible, or absurd
@@ -97,7 +97,7 @@ void Renderer::putchar(const TStyledChar& ch, int alignment, double theta, int w
     const int64_t x0 = origin.x, y0 = origin.y;
     const int64_t e = roundEven64(theta * 1800 / std::numbers::pi);
     if (x0 < INT32_MIN / 2 || x0 > INT32_MAX / 2 || y0 < INT32_MIN / 2 || y0 > INT32_MAX / 2) return;
-    text::FontEngine::instance().draw(target, font, ch.character, ch.underline, ch.strikeOut, static_cast<int>(h),
+    fonts().draw(target, font, ch.character, ch.underline, ch.strikeOut, static_cast<int>(h),
                                       static_cast<int>(w), static_cast<int>(e + 1), static_cast<int>(x0),
                                       static_cast<int>(y0), colour);
 }

@@ -215,6 +215,13 @@ void Renderer::pictureRingOnSegments(const raster::Bitmap& picture, int32_t coun
             const raster::Point ai1{lerpDiv(a1.x, a2.x, i + 1, cells), lerpDiv(a1.y, a2.y, i + 1, cells)};
             const raster::Point bi{lerpDiv(b1.x, b2.x, i, cells), lerpDiv(b1.y, b2.y, i, cells)};
             const raster::Point bi1{lerpDiv(b1.x, b2.x, i + 1, cells), lerpDiv(b1.y, b2.y, i + 1, cells)};
+            // Every cell of the column lies between its corners: a column
+            // outside the rows this band draws is passed over.
+            if (std::max({ai.y, ai1.y, bi.y, bi1.y}) < target.drawTop() ||
+                std::min({ai.y, ai1.y, bi.y, bi1.y}) >= target.drawBottom()) {
+                counter_.add(depth);
+                continue;
+            }
             for (int32_t j = 0; j < depth; ++j) {
                 counter_.tick();
                 if (!maskColumn[static_cast<size_t>(cellRows_[static_cast<size_t>(j)]) * wp]) continue;
@@ -319,6 +326,16 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
         const double f0x = rxp * c0 + cx, f0y = ryp * s0 + cy, f1x = rxp * c1 + cx, f1y = ryp * s1 + cy;
         raster::Point q0{roundEven(rxp * c0) + cx, roundEven(ryp * s0) + cy};
         raster::Point q1{roundEven(rxp * c1) + cx, roundEven(ryp * s1) + cy};
+        // The column's corners move along straight lines as j grows, so its
+        // rows lie between those of its first and last corners (one pixel of
+        // rounding either way): a column outside this band is passed over.
+        const double yFirst = std::min(f0y, f1y), yLast = std::max(f0y, f1y);
+        const double yDeep0 = std::min(f0y + depth * n0y, f1y + depth * n1y);
+        const double yDeep1 = std::max(f0y + depth * n0y, f1y + depth * n1y);
+        if (std::max(yLast, yDeep1) + 1 < target.drawTop() || std::min(yFirst, yDeep0) - 1 >= target.drawBottom()) {
+            counter_.add(depth);
+            continue;
+        }
         for (int32_t j = 0; j < depth; ++j) {
             counter_.tick();
             const raster::Point p0 = q0, p1 = q1;

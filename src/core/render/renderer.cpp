@@ -1,8 +1,11 @@
 #include "core/render/renderer.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "core/geometry/outline.h"
+#include "core/text/font_engine.h"
 
 namespace orvex::render {
 
@@ -37,7 +40,22 @@ private:
 
 }  // namespace
 
+// From this many pixels a render is drawn in two bands on two cores: below
+// it the second thread costs more than it saves (previews are a few hundred
+// pixels across).
+constexpr int64_t kBandsFromPixels = int64_t(1000) * 1000;
+
+struct Renderer::Beside {
+    model::TSealDesign design;
+    std::unique_ptr<text::FontEngine> fonts = text::FontEngine::another();
+    Renderer renderer{design};
+    Beside() { renderer.fonts_ = fonts.get(); }
+};
+
 Renderer::Renderer(model::TSealDesign& design, ProgressSink* progress) : design_(design), progress_(progress) {}
+Renderer::~Renderer() = default;
+
+text::FontEngine& Renderer::fonts() { return fonts_ ? *fonts_ : text::FontEngine::instance(); }
 
 bool Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
     model::TSealDesign& d = design_;
@@ -47,7 +65,41 @@ bool Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
 
     if (!geometry::outlineReady(outline)) return false;
     if (value == 0 && !previewVisible) return false;
+    if (bandsAllowed_ && int64_t(target.width()) * target.height() >= kBandsFromPixels &&
+        target.drawTop() == 0 && target.drawBottom() == target.height() && std::thread::hardware_concurrency() > 1)
+        return drawInBands(target, value);
+    return drawStages(target, value);
+}
 
+bool Renderer::drawInBands(raster::Bitmap& target, int value) {
+    if (!beside_) beside_ = std::make_unique<Beside>();
+    Beside& other = *beside_;
+    other.design = design_;
+    other.renderer.ctx_.lastGlyphFont = "noname";
+    other.renderer.overflows_.clear();
+    // Each band draws the whole seal and keeps only its rows, so the pixels
+    // are those of one pass; the other thread takes the top half.
+    const int split = target.height() / 2;
+    raster::Bitmap top = target.band(0, split), bottom = target.band(split, target.height());
+    std::exception_ptr failed;
+    bool drawn = false;
+    {
+        std::jthread thread([&] {
+            try {
+                other.renderer.drawStages(top, value);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        drawn = drawStages(bottom, value);
+    }
+    if (failed) std::rethrow_exception(failed);
+    return drawn;
+}
+
+bool Renderer::drawStages(raster::Bitmap& target, int value) {
+    model::TSealDesign& d = design_;
+    model::TOutline& outline = d.outline;
     SegmentCountGuard keepSegmentCount(outline);
     target.fillWhite();
     if (outline.segmentCount == 0 && outline.outlineKind != model::kOutlineEllipse &&

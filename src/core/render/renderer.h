@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "core/raster/bitmap.h"
 #include "core/base/progress.h"
 #include "core/render/styled_char.h"
+
+namespace orvex::text {
+class FontEngine;
+}
 
 namespace orvex::render {
 
@@ -32,6 +37,9 @@ constexpr double kNoRadiusLimit = 2147483647.0;
 class Renderer {
 public:
     explicit Renderer(model::TSealDesign& design, ProgressSink* progress = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     void setProgressSink(ProgressSink* progress) { progress_ = progress; }
 
@@ -39,7 +47,11 @@ public:
     // drawn only while previewVisible; value 1: the full-resolution seal
     // bitmap, with progress, and marks the seal as created. Returns false when
     // a guard left the target untouched (no outline, preview window hidden).
+    // A large target is drawn on two cores, each drawing the whole seal
+    // clipped to one band of rows; the pixels are those of one pass.
     bool preview(raster::Bitmap& target, int value, bool previewVisible = true);
+    // Draws in one pass whatever the size (for comparisons and benchmarks).
+    void setBands(bool allowed) { bandsAllowed_ = allowed; }
 
     bool sealCreated() const { return sealCreated_; }
 
@@ -124,8 +136,19 @@ private:
     void drawWords(const std::vector<TStyledChar>& chars, int firstSide, int sideCount, bool backwards, int s,
                    int placement, bool inverted, int wp, int hp, raster::Bitmap& target);
 
+    // The stages, drawn into target (or the band of it this thread draws).
+    bool drawStages(raster::Bitmap& target, int value);
+    bool drawInBands(raster::Bitmap& target, int value);
+    text::FontEngine& fonts();
+
     model::TSealDesign& design_;
     ProgressSink* progress_ = nullptr;
+    text::FontEngine* fonts_ = nullptr;  // nullptr: the process's engine
+    bool bandsAllowed_ = true;
+    // What draws the other band: a copy of the design, a renderer of it and a
+    // font engine of its own, kept between renders.
+    struct Beside;
+    std::unique_ptr<Beside> beside_;
     std::vector<Overflow> overflows_;
     RenderContext ctx_;
     bool sealCreated_ = false;

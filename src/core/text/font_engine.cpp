@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -48,6 +49,49 @@ struct Resolved {
     bool synthItalic = false;
 };
 
+// What every engine of the process shares: fontconfig's configuration, read
+// once, and the font files by name (immutable once listed).
+struct SharedFonts {
+    std::once_flag configOnce;
+    // fontconfig's whole configuration, read the first time a family is
+    // matched or the families are listed; seals in the pinned faces never need it.
+    void readConfiguration() {
+        std::call_once(configOnce, [] { FcInit(); });
+    }
+
+    // Font files by name among the faces fontconfig knows, listed once: from
+    // the system's font folders alone where it can (see font_files.h), from
+    // the whole configuration for a name those folders lack.
+    std::once_flag folderOnce, allOnce;
+    FcConfig* folderConfig = nullptr;
+    std::map<std::string, std::string> folderFiles, allFiles;
+    const std::string* fileNamed(const char* name) {
+        std::call_once(folderOnce, [this] {
+            folderConfig = systemFolderConfig();
+            if (folderConfig) folderFiles = fontFilesByName(folderConfig);
+        });
+        if (auto it = folderFiles.find(name); it != folderFiles.end()) return &it->second;
+        std::call_once(allOnce, [this] {
+            readConfiguration();
+            allFiles = fontFilesByName(nullptr);
+        });
+        auto it = allFiles.find(name);
+        return it == allFiles.end() ? nullptr : &it->second;
+    }
+
+    // At the end of the process, after every engine: fontconfig's own caches
+    // freed, so leak checkers see a clean exit.
+    ~SharedFonts() {
+        if (folderConfig) FcConfigDestroy(folderConfig);
+        FcFini();
+    }
+};
+
+SharedFonts& sharedFonts() {
+    static SharedFonts shared;
+    return shared;
+}
+
 }  // namespace
 
 struct FontEngine::Impl {
@@ -63,22 +107,16 @@ struct FontEngine::Impl {
     std::vector<uint8_t> mono;                           // scratch for monochrome rendering
     std::optional<std::vector<std::string>> families;    // installed, once per process
 
+    SharedFonts& shared = sharedFonts();  // constructed first, so it outlives the engines
+
     Impl() { FT_Init_FreeType(&lib); }
     ~Impl() {
         for (auto& [key, face] : faces)
             if (face->ft) FT_Done_Face(face->ft);
         if (lib) FT_Done_FreeType(lib);
-        if (folderConfig) FcConfigDestroy(folderConfig);
-        FcFini();  // fontconfig's own caches, so leak checkers see a clean exit
     }
 
-    // fontconfig's whole configuration, read the first time a family is
-    // matched or the families are listed; seals in the pinned faces never need it.
-    bool configRead = false;
-    void readConfiguration() {
-        if (!configRead) FcInit();
-        configRead = true;
-    }
+    void readConfiguration() { shared.readConfiguration(); }
 
     Face* openFace(const std::string& file, int index) {
         auto key = std::make_pair(file, index);
@@ -160,29 +198,11 @@ struct FontEngine::Impl {
         return m;
     }
 
-    // Font files by name among the faces fontconfig knows, listed once: from
-    // the system's font folders alone where it can (see font_files.h), from
-    // the whole configuration for a name those folders lack.
-    FcConfig* folderConfig = nullptr;
-    std::optional<std::map<std::string, std::string>> folderFiles, allFiles;
-
     Face* pinnedFace(const char* name) {
         if (!name) return nullptr;
-        if (!folderFiles) {
-            folderConfig = systemFolderConfig();
-            if (folderConfig) folderFiles = fontFilesByName(folderConfig);
-            else folderFiles.emplace();
-        }
-        auto it = folderFiles->find(name);
-        if (it == folderFiles->end()) {
-            if (!allFiles) {
-                readConfiguration();
-                allFiles = fontFilesByName(nullptr);
-            }
-            it = allFiles->find(name);
-            if (it == allFiles->end()) return nullptr;
-        }
-        Face* face = openFace(it->second, 0);
+        const std::string* file = shared.fileNamed(name);
+        if (!file) return nullptr;
+        Face* face = openFace(*file, 0);
         return face && face->ft ? face : nullptr;
     }
 
@@ -278,6 +298,8 @@ FontEngine& FontEngine::instance() {
     static FontEngine engine;
     return engine;
 }
+
+std::unique_ptr<FontEngine> FontEngine::another() { return std::unique_ptr<FontEngine>(new FontEngine); }
 
 FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
 FontEngine::~FontEngine() = default;
@@ -406,6 +428,10 @@ void FontEngine::draw(raster::Bitmap& target, const FontRequest& font, char32_t 
     const int bx1 = std::min(target.width(), static_cast<int>(std::ceil(maxX)) + 1);
     const int by1 = std::min(target.height(), static_cast<int>(std::ceil(maxY)) + 1);
     if (bx0 >= bx1 || by0 >= by1) return;
+    // In a band only the rows it draws are written; the box stays that of the
+    // whole bitmap, because it decides how the outline falls on the pixels.
+    const int rowFirst = std::max(by0, target.drawTop()), rowEnd = std::min(by1, target.drawBottom());
+    if (rowFirst >= rowEnd) return;
     const int bw = bx1 - bx0, bh = by1 - by0;
 
     FT_Bitmap bitmap{};
@@ -443,7 +469,7 @@ void FontEngine::draw(raster::Bitmap& target, const FontRequest& font, char32_t 
     }
 
     const uint32_t raw = target.encode(colour);
-    for (int row = 0; row < bh; ++row) {
+    for (int row = rowFirst - by0; row < rowEnd - by0; ++row) {
         const uint8_t* bits = impl_->mono.data() + static_cast<size_t>(row) * bitmap.pitch;
         for (int col = 0; col < bw; ++col)
             if (bits[col >> 3] & (0x80 >> (col & 7))) target.setRaw(bx0 + col, by0 + row, raw);

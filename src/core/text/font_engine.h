@@ -38,8 +38,12 @@ struct CharMeasure {
 
 class FontEngine {
 public:
-    // One engine per process; faces and glyph lookups are cached in it.
+    // The process's engine; faces and glyph lookups are cached in it. An
+    // engine is used by one thread at a time: a thread drawing beside it
+    // takes another engine (fontconfig's configuration and the font file
+    // lists are shared by all).
     static FontEngine& instance();
+    static std::unique_ptr<FontEngine> another();
 
     CharMeasure measure(const FontRequest& font, char32_t ch);
 

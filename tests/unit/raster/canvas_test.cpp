@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -699,6 +700,83 @@ TEST(Canvas, EmptyBitmapsAndExtremeArgumentsAreHarmless) {
         drawTransparent(b, *target, INT_MIN, INT_MIN, clWhite);
     }
     EXPECT_EQ(render(b), picture({"ooooo", "ooooo", "ooooo", "ooooo", "ooooo"}));
+}
+
+// A picture drawn band by band (each operation run once per band view,
+// clipped to its rows) is the picture drawn whole, for every operation, at
+// band edges that cut shapes anywhere; a band never writes outside its rows.
+TEST(Bands, DrawnBandByBandIsDrawnWhole) {
+    using Op = std::function<void(Bitmap&, Rng&)>;
+    Bitmap logo(9, 7, PixelFormat::Rgb32);
+    for (int k = 0; k < 20; ++k) logo.setPixel((k * 5) % 9, (k * 3) % 7, k % 2 ? kBlue : clBlack);
+    const std::vector<std::pair<const char*, Op>> ops = {
+        {"polygon", [](Bitmap& b, Rng& r) {
+             for (int kind = 0; kind < 9; ++kind) {
+                 const std::vector<Point> pts = randomPolygon(r, kind);
+                 fillPolygon(b, pts.data(), static_cast<int>(pts.size()), kind % 2 ? kRed : clBlack);
+             }
+         }},
+        {"line", [](Bitmap& b, Rng& r) {
+             drawLine(b, r.range(-20, 70), r.range(-20, 60), r.range(-20, 70), r.range(-20, 60), kGreen);
+             drawLine(b, r.range(-kHuge, kHuge), r.range(-kHuge, kHuge), r.range(0, 47), r.range(0, 39), clBlack);
+         }},
+        {"rectangle and ellipse", [](Bitmap& b, Rng& r) {
+             fillRect(b, r.range(-5, 50), r.range(-5, 42), r.range(-5, 50), r.range(-5, 42), kBlue);
+             fillEllipse(b, r.range(-20, 40), r.range(-20, 35), r.range(0, 70), r.range(0, 60), kRed);
+         }},
+        {"blits", [&logo](Bitmap& b, Rng& r) {
+             stretchBlackOnWhite(logo, 0, 0, 9, 7, b, r.range(-5, 40), r.range(-5, 35), r.range(1, 30), r.range(1, 30));
+             stretchAnd(logo, 1, 1, 7, 5, b, r.range(-5, 40), r.range(-5, 35), r.range(1, 12), r.range(1, 12));
+             copyRect(logo, 0, 0, 9, 7, b, r.range(-5, 45), r.range(-5, 38));
+             drawTransparent(logo, b, r.range(-5, 45), r.range(-5, 38), clWhite);
+         }},
+        {"flood fill and pixels", [](Bitmap& b, Rng& r) {
+             drawLine(b, 0, 20, 48, 20, clBlack);
+             floodFill(b, r.range(0, 47), r.range(0, 19), kGreen);
+             b.setPixel(r.range(0, 47), r.range(0, 39), kRed);
+         }},
+    };
+    for (const auto& [name, op] : ops) {
+        for (int trial = 0; trial < 300; ++trial) {
+            const unsigned seed = 77 + trial;
+            Bitmap whole(48, 40, PixelFormat::Rgb555);
+            Rng r1(seed);
+            op(whole, r1);
+            const int split = 1 + trial % 38;
+            Bitmap banded(48, 40, PixelFormat::Rgb555);
+            for (auto [top, bottom] : {std::pair{0, split}, std::pair{split, 40}}) {
+                Bitmap band = banded.band(top, bottom);
+                const Bitmap before = banded;
+                Rng r2(seed);
+                op(band, r2);
+                for (int y = 0; y < 40; ++y) {
+                    if (y >= top && y < bottom) continue;
+                    for (int x = 0; x < 48; ++x) ASSERT_EQ(banded.pixel(x, y), before.pixel(x, y)) << name;
+                }
+            }
+            // A fill stops at a band's edge: the same only where the region
+            // (above the line on row 20) lies in one band.
+            if (std::string(name) == "flood fill and pixels" && split <= 20) continue;
+            ASSERT_TRUE(banded == whole) << name << ", split at " << split << ", trial " << trial << "\nwhole:\n"
+                                         << render(whole) << "\nbanded:\n" << render(banded);
+        }
+    }
+}
+
+TEST(Bands, AViewDrawsIntoItsBitmapAndFillsOnlyItsRows) {
+    Bitmap b(6, 4, PixelFormat::Rgb32);
+    Bitmap band = b.band(1, 3);
+    EXPECT_EQ(band.width(), 6);
+    EXPECT_EQ(band.height(), 4);
+    band.fill(clBlack);
+    EXPECT_EQ(render(b), picture({"......", "######", "######", "......"}));
+    band.setPixel(0, 0, kRed);  // outside the band: dropped
+    EXPECT_EQ(b.pixel(0, 0), clWhite);
+    EXPECT_EQ(band.pixel(0, 0), clWhite);  // reads see the whole bitmap
+    const Bitmap copy = band;              // a copy owns its pixels
+    b.fillWhite();
+    EXPECT_EQ(copy.pixel(0, 1), clBlack);
+    EXPECT_EQ(b.band(3, 1).drawBottom() - b.band(3, 1).drawTop(), 0);  // reversed: no rows
 }
 
 }  // namespace
