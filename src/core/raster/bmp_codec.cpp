@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <string>
 
 #include "core/base/error.h"
@@ -388,7 +389,15 @@ void encodeRow(const Bitmap& bitmap, int y, int bits, uint8_t* dst) {
             if (colorAt(bitmap, x, y) == clWhite) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     } else if (bits == 16 && bitmap.format() == PixelFormat::Rgb555) {
         const uint16_t* src = bitmap.row16(y);
-        for (int x = 0; x < width; ++x, dst += 2) put16(dst, src[x] & 0x7FFFu);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The seal bitmap's own layout: a masked copy the compiler vectorises.
+            for (int x = 0; x < width; ++x) {
+                const uint16_t v = static_cast<uint16_t>(src[x] & 0x7FFFu);
+                std::memcpy(dst + 2 * x, &v, 2);
+            }
+        } else {
+            for (int x = 0; x < width; ++x, dst += 2) put16(dst, src[x] & 0x7FFFu);
+        }
     } else if (bits == 16) {
         for (int x = 0; x < width; ++x, dst += 2) put16(dst, to555(colorAt(bitmap, x, y)));
     } else {
@@ -404,6 +413,7 @@ void encodeRow(const Bitmap& bitmap, int y, int bits, uint8_t* dst) {
 // The layout of the file encodeBmp and writeBmp produce.
 struct BmpLayout {
     uint64_t stride = 0;       // bytes per row, padded to 4
+    uint64_t pixelBytes = 0;   // the bytes of a row's pixels, before the padding
     uint64_t pixelOffset = 0;  // headers and colour table
     uint64_t fileBytes = 0;
 };
@@ -414,6 +424,7 @@ BmpLayout layoutFor(const Bitmap& bitmap, int bits) {
     if (bitmap.empty()) throw Error("An empty bitmap cannot be saved");
     BmpLayout l;
     l.stride = (uint64_t(bitmap.width()) * bits + 31) / 32 * 4;
+    l.pixelBytes = (uint64_t(bitmap.width()) * bits + 7) / 8;
     l.pixelOffset = kFileHeaderBytes + kInfoHeaderBytes + (bits == 1 ? 8 : 0);
     l.fileBytes = l.pixelOffset + l.stride * uint64_t(bitmap.height());
     // Bitmap's own size limit keeps every file well inside the 32-bit size fields.
@@ -484,9 +495,9 @@ std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t p
 
 void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre) {
     const BmpLayout l = layoutFor(bitmap, bitsPerPixel);
-    // Whole rows, about 64 KiB at a time: large enough that the stream hands
-    // them straight to the system, small enough to stay in the cache.
-    const size_t rowsPerChunk = std::max<size_t>(1, (size_t(64) << 10) / l.stride);
+    // Whole rows, about 512 KiB at a time: the stream hands them straight to
+    // the system in few calls, and they still sit in the cache.
+    const size_t rowsPerChunk = std::max<size_t>(1, (size_t(512) << 10) / l.stride);
     std::vector<uint8_t> chunk(std::max<size_t>(l.pixelOffset, rowsPerChunk * l.stride));
     putHeaders(chunk.data(), bitmap, bitsPerPixel, l, pixelsPerMetre);
     writeBytes(f, chunk.data(), l.pixelOffset);
@@ -494,7 +505,8 @@ void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixe
         uint8_t* p = chunk.data();
         size_t rows = 0;
         for (; rows < rowsPerChunk && y >= 0; ++rows, --y, p += l.stride) {
-            std::fill(p, p + l.stride, uint8_t(0));  // row padding, and the clear bits of 1 bit per pixel
+            // Row padding, and the clear bits of 1 bit per pixel.
+            std::fill(p + (bitsPerPixel == 1 ? 0 : l.pixelBytes), p + l.stride, uint8_t(0));
             encodeRow(bitmap, y, bitsPerPixel, p);
         }
         writeBytes(f, chunk.data(), rows * l.stride);
