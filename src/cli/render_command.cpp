@@ -10,6 +10,7 @@
 #include "core/geometry/outline.h"
 #include "core/io/seal_picture.h"
 #include "core/io/smooth_pictures.h"
+#include "core/text/font_engine.h"
 
 namespace orvex::cli {
 
@@ -62,6 +63,7 @@ int runRender(const std::vector<std::string>& args) {
     checkExportOptions(options, kind, false);
     if (size > 0 && options.dpi > 0) throw UsageError("--size and --dpi both set the size; give one");
 
+    text::FontEngine::listFontFilesAhead();  // while the design is read
     model::TSealDesign design = loadDesignOrStartup(designPath);
     // "Создать" refuses an outline that is not placed; so does the command line.
     if (!geometry::outlineReady(design.outline)) throw FileError(designPath, geometry::kOutlineNotReadyMessage);

@@ -124,8 +124,27 @@ Bitmap Bitmap::converted(PixelFormat format) const {
         out.data_ = data_;
         return out;
     }
+    if (format_ == PixelFormat::Rgb32 && format == PixelFormat::Mono1) {
+        // Every picture of a design file takes this way when it is read.
+        for (int y = 0; y < height_; ++y) {
+            const uint32_t* in = row32(y);
+            uint8_t* to = out.row8(y);
+            for (int x = 0; x < width_; ++x) to[x] = (in[x] & 0x00FFFFFFu) == clWhite ? 0xFF : 0x00;
+        }
+        return out;
+    }
+    // A decoded colour is plain RGB (never a system colour), so it is encoded
+    // without the lookup encode() makes.
+    auto encodePlain = [format](TColor c) -> uint32_t {
+        switch (format) {
+            case PixelFormat::Mono1: return c == clWhite ? 0xFF : 0x00;
+            case PixelFormat::Rgb555: return to555(c);
+            case PixelFormat::Rgb32: return static_cast<uint32_t>(c);
+        }
+        return 0;
+    };
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) out.setRaw(x, y, out.encode(decode(raw(x, y))));
+        for (int x = 0; x < width_; ++x) out.setRaw(x, y, encodePlain(decode(raw(x, y))));
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "core/base/numbers.h"
@@ -65,11 +66,14 @@ struct SharedFonts {
     std::once_flag folderOnce, allOnce;
     FcConfig* folderConfig = nullptr;
     std::map<std::string, std::string> folderFiles, allFiles;
-    const std::string* fileNamed(const char* name) {
+    void listFolders() {
         std::call_once(folderOnce, [this] {
             folderConfig = systemFolderConfig();
             if (folderConfig) folderFiles = fontFilesByName(folderConfig);
         });
+    }
+    const std::string* fileNamed(const char* name) {
+        listFolders();
         if (auto it = folderFiles.find(name); it != folderFiles.end()) return &it->second;
         std::call_once(allOnce, [this] {
             readConfiguration();
@@ -91,6 +95,12 @@ SharedFonts& sharedFonts() {
     static SharedFonts shared;
     return shared;
 }
+
+// The thread that lists the font files ahead of the first glyph; joined at
+// the end of the process, before the shared lists (constructed earlier) go.
+struct Prefetch {
+    std::jthread thread;
+};
 
 }  // namespace
 
@@ -300,6 +310,13 @@ FontEngine& FontEngine::instance() {
 }
 
 std::unique_ptr<FontEngine> FontEngine::another() { return std::unique_ptr<FontEngine>(new FontEngine); }
+
+void FontEngine::listFontFilesAhead() {
+    SharedFonts& shared = sharedFonts();
+    static Prefetch prefetch;
+    static std::once_flag started;
+    std::call_once(started, [&] { prefetch.thread = std::jthread([&shared] { shared.listFolders(); }); });
+}
 
 FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
 FontEngine::~FontEngine() = default;

@@ -44,6 +44,10 @@ public:
     // lists are shared by all).
     static FontEngine& instance();
     static std::unique_ptr<FontEngine> another();
+    // Starts listing the system's font files on a thread of its own, so a
+    // render that is about to begin finds them listed (a few milliseconds of
+    // reading fontconfig's caches, done once per process).
+    static void listFontFilesAhead();
 
     CharMeasure measure(const FontRequest& font, char32_t ch);
 
