@@ -114,6 +114,23 @@ def measure_cli(cli, runs, work, figures, floor=None):
         mib = peak[ext] / 1024
         figures.add("peak memory, 2800 px .%s" % ext, mib, "MiB", "<= 24 MiB", mib <= 24)
 
+    # The Cairo yardstick of ../shared/peer-cairo draws the same seal and saves
+    # it as durably; run in turn with orvex-cli, the median of the pairs' ratios.
+    peer_build = os.path.join(ROOT, "..", "shared", "peer-cairo", "build.sh")
+    if os.path.exists(peer_build):
+        peer = subprocess.run([peer_build], capture_output=True, text=True, check=True).stdout.strip()
+        ours, theirs = big["bmp"], [peer, "2800", os.path.join(work, "peer.bmp")]
+        run(ours, work)
+        run(theirs, work)
+        pairs = []
+        for _ in range(runs):
+            a = run(ours, work)[0]
+            pairs.append(a / run(theirs, work)[0])
+        ratio = statistics.median(pairs)
+        figures.add("  .bmp / Cairo yardstick (median of pairs)", ratio, "x", "<= 0.5 x", ratio <= 0.5)
+    else:
+        print("no ../shared/peer-cairo: the ratio to the Cairo yardstick left out", file=sys.stderr)
+
 
 # Qt reports, with its own clock, when the X server mapped the main window and
 # when the window's first frame was painted and handed to the server.

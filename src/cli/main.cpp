@@ -3,6 +3,7 @@
 // failed, 2 usage error.
 #include <cerrno>
 #include <clocale>
+#include <malloc.h>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -109,5 +110,8 @@ int main(int argc, char** argv) {
     // The user's locale, as every program starts; numbers in and out keep the
     // point all the same (they never go through the C library's locale).
     std::setlocale(LC_ALL, "");
+    // One malloc arena: a large render's second thread allocates little, and
+    // an arena of its own would add hundreds of kilobytes to the peak memory.
+    mallopt(M_ARENA_MAX, 1);
     return finishStdout(run(argc, argv));
 }

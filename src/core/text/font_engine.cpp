@@ -64,12 +64,15 @@ struct SharedFonts {
     // the system's font folders alone where it can (see font_files.h), from
     // the whole configuration for a name those folders lack.
     std::once_flag folderOnce, allOnce;
-    FcConfig* folderConfig = nullptr;
     std::map<std::string, std::string> folderFiles, allFiles;
     void listFolders() {
         std::call_once(folderOnce, [this] {
-            folderConfig = systemFolderConfig();
-            if (folderConfig) folderFiles = fontFilesByName(folderConfig);
+            // The list is all that is kept: the configuration and the caches
+            // it mapped go at once, so they never add to a render's memory.
+            if (FcConfig* config = systemFolderConfig()) {
+                folderFiles = fontFilesByName(config);
+                FcConfigDestroy(config);
+            }
         });
     }
     const std::string* fileNamed(const char* name) {
@@ -85,10 +88,7 @@ struct SharedFonts {
 
     // At the end of the process, after every engine: fontconfig's own caches
     // freed, so leak checkers see a clean exit.
-    ~SharedFonts() {
-        if (folderConfig) FcConfigDestroy(folderConfig);
-        FcFini();
-    }
+    ~SharedFonts() { FcFini(); }
 };
 
 SharedFonts& sharedFonts() {
