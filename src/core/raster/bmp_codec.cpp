@@ -495,9 +495,9 @@ std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t p
 
 void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre) {
     const BmpLayout l = layoutFor(bitmap, bitsPerPixel);
-    // Whole rows, about 128 KiB at a time: the stream hands them straight to
+    // Whole rows, about 64 KiB at a time: the stream hands them straight to
     // the system, and they stay in the cache.
-    const size_t rowsPerChunk = std::max<size_t>(1, (size_t(128) << 10) / l.stride);
+    const size_t rowsPerChunk = std::max<size_t>(1, (size_t(64) << 10) / l.stride);
     std::vector<uint8_t> chunk(std::max<size_t>(l.pixelOffset, rowsPerChunk * l.stride));
     putHeaders(chunk.data(), bitmap, bitsPerPixel, l, pixelsPerMetre);
     writeBytes(f, chunk.data(), l.pixelOffset);

@@ -7,6 +7,10 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -86,9 +90,37 @@ struct SharedFonts {
         return it == allFiles.end() ? nullptr : &it->second;
     }
 
+    // A font file's bytes, mapped once for every engine: each engine's faces
+    // read the same pages, which count once in the process's memory.
+    struct Mapped {
+        const FT_Byte* bytes = nullptr;
+        size_t size = 0;
+    };
+    std::mutex mappedMutex;
+    std::map<std::string, Mapped> mapped;
+    Mapped fontFile(const std::string& path) {
+        std::lock_guard lock(mappedMutex);
+        auto it = mapped.find(path);
+        if (it != mapped.end()) return it->second;
+        Mapped m;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) m = {static_cast<const FT_Byte*>(p), static_cast<size_t>(st.st_size)};
+        }
+        if (fd >= 0) close(fd);
+        mapped.emplace(path, m);
+        return m;
+    }
+
     // At the end of the process, after every engine: fontconfig's own caches
     // freed, so leak checkers see a clean exit.
-    ~SharedFonts() { FcFini(); }
+    ~SharedFonts() {
+        for (auto& [path, m] : mapped)
+            if (m.bytes) munmap(const_cast<FT_Byte*>(m.bytes), m.size);
+        FcFini();
+    }
 };
 
 SharedFonts& sharedFonts() {
@@ -133,7 +165,11 @@ struct FontEngine::Impl {
         auto it = faces.find(key);
         if (it != faces.end()) return it->second.get();
         auto face = std::make_unique<Face>();
-        if (FT_New_Face(lib, file.c_str(), index, &face->ft) != 0) face->ft = nullptr;
+        const SharedFonts::Mapped bytes = shared.fontFile(file);
+        const FT_Error failed = bytes.bytes ? FT_New_Memory_Face(lib, bytes.bytes, static_cast<FT_Long>(bytes.size),
+                                                                 index, &face->ft)
+                                            : FT_New_Face(lib, file.c_str(), index, &face->ft);
+        if (failed != 0) face->ft = nullptr;
         if (face->ft) {
             FT_Face f = face->ft;
             face->family = f->family_name ? f->family_name : "";
