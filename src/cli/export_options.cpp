@@ -157,13 +157,36 @@ int dpiSide(double dpi, double sizeMm) {
     }
 }
 
+namespace {
+// The seal bitmap is 16 bits per pixel; the preview window draws in 32. The
+// render clears the target itself, so it is not filled twice.
+raster::Bitmap renderTarget(int side, bool previewMode) {
+    return raster::Bitmap(side, side, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555,
+                          raster::Bitmap::Unfilled{});
+}
+}  // namespace
+
+TargetAhead::TargetAhead(int side, bool previewMode) : bitmap_(renderTarget(side, previewMode)) {
+    try {
+        thread_ = std::jthread([this] { bitmap_.touchMemory(); });
+    } catch (const std::system_error&) {
+        // No thread: the drawing brings the memory in as it goes.
+    }
+}
+
+raster::Bitmap TargetAhead::take() {
+    if (thread_.joinable()) thread_.join();
+    return std::move(bitmap_);
+}
+
 raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode, const std::string& designPath) {
+    return renderDesign(design, renderTarget(side, previewMode), previewMode, designPath);
+}
+
+raster::Bitmap renderDesign(model::TSealDesign& design, raster::Bitmap target, bool previewMode,
+                            const std::string& designPath) {
     TerminalProgress terminal;
     render::Renderer renderer(design, terminal.ifTerminal());
-    // The seal bitmap is 16 bits per pixel; the preview window draws in 32.
-    // The render clears the target itself, so it is not filled twice.
-    raster::Bitmap target(side, side, previewMode ? raster::PixelFormat::Rgb32 : raster::PixelFormat::Rgb555,
-                          raster::Bitmap::Unfilled{});
     if (!renderer.preview(target, previewMode ? 0 : 1)) target.fillWhite();  // nothing to draw: blank paper
     for (const render::Renderer::Overflow& o : renderer.overflows())
         std::fprintf(stderr, "%s: %s\n", designPath.empty() ? "the start-up design" : quotedName(designPath).c_str(),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 #include "cli/args.h"
 #include "core/io/maker_options.h"
@@ -61,6 +62,23 @@ int dpiSide(double dpi, double sizeMm);
 // ("the start-up design" without one).
 raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMode = false,
                             const std::string& designPath = {});
+
+// The bitmap a render will draw into, allocated at once and its memory
+// brought in on a thread of its own while the design is read.
+class TargetAhead {
+public:
+    TargetAhead(int side, bool previewMode);
+    // The bitmap, once its memory is in; an empty one when it was never made.
+    raster::Bitmap take();
+
+private:
+    raster::Bitmap bitmap_;
+    std::jthread thread_;
+};
+
+// As above, drawing into a bitmap taken from a TargetAhead of that side.
+raster::Bitmap renderDesign(model::TSealDesign& design, raster::Bitmap target, bool previewMode,
+                            const std::string& designPath);
 
 // The picture a render of the design gives as the options ask: the design's
 // outline decides what is inside the seal, the resolution is recorded as

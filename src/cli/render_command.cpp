@@ -2,6 +2,7 @@
 // picture by its extension, at the seal's true size: rasters record their
 // resolution (or are rendered at a chosen dpi), vector files are traced from
 // a render fine enough for the smallest text.
+#include <optional>
 #include <string>
 
 #include "cli/args.h"
@@ -63,7 +64,11 @@ int runRender(const std::vector<std::string>& args) {
     checkExportOptions(options, kind, false);
     if (size > 0 && options.dpi > 0) throw UsageError("--size and --dpi both set the size; give one");
 
-    text::FontEngine::listFontFilesAhead();  // while the design is read
+    // While the design is read: the font files listed, and the memory of a
+    // raster whose side is known already brought in.
+    text::FontEngine::listFontFilesAhead();
+    std::optional<TargetAhead> target;
+    if (options.dpi <= 0 && !io::isVectorPicture(kind)) target.emplace(size > 0 ? size : kDefaultSize, previewMode);
     model::TSealDesign design = loadDesignOrStartup(designPath);
     // "Создать" refuses an outline that is not placed; so does the command line.
     if (!geometry::outlineReady(design.outline)) throw FileError(designPath, geometry::kOutlineNotReadyMessage);
@@ -73,7 +78,8 @@ int runRender(const std::vector<std::string>& args) {
 
     // A traced render draws its pictures smooth (the design itself is not saved).
     if (io::isVectorPicture(kind)) io::smoothPictures(design, size);
-    const raster::Bitmap seal = renderDesign(design, size, previewMode, designPath);
+    const raster::Bitmap seal = target ? renderDesign(design, target->take(), previewMode, designPath)
+                                       : renderDesign(design, size, previewMode, designPath);
     writeSealPicture(out, designPicture(seal, design, options, transparent));
     return kExitOk;
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <limits>
 
@@ -13,6 +16,11 @@ namespace orvex {
 // Values beyond the int32 range saturate; NaN gives 0, so a degenerate input
 // can never turn into undefined behaviour further down a drawing routine.
 inline int32_t roundEven(double v) {
+#if defined(__SSE2__)
+    // The conversion instruction rounds as nearbyint does (the default mode:
+    // to nearest, ties to even), without a library call per pixel.
+    if (v > -2147483648.5 && v < 2147483647.5) return _mm_cvtsd_si32(_mm_set_sd(v));
+#endif
     if (std::isnan(v)) return 0;
     double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
     if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();

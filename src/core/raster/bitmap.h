@@ -58,6 +58,8 @@ public:
 
     void fill(TColor color);
     void fillWhite() { fill(clWhite); }
+    // Brings the pixel memory in without setting the pixels (see PixelMemory::touch).
+    void touchMemory() { data_.touch(); }
 
     // Raw rows: Mono1 holds one byte per pixel (0x00 black, 0xFF white); Rgb555
     // holds Windows 5-5-5 words (blue in bits 0-4, green 5-9, red 10-14);

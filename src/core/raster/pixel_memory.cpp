@@ -93,6 +93,15 @@ void PixelMemory::release() {
     mapped_ = 0;
 }
 
+void PixelMemory::touch() {
+    if (!data_ || borrowed_) return;
+#ifdef MADV_POPULATE_WRITE
+    if (mapped_ && madvise(data_, mapped_, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    // Older kernels: one write per small page (a huge page comes in whole at its first).
+    for (size_t at = 0; at < size_; at += kPage) data_[at] = 0;
+}
+
 bool PixelMemory::operator==(const PixelMemory& other) const {
     return size_ == other.size_ && (size_ == 0 || std::memcmp(data_, other.data_, size_) == 0);
 }

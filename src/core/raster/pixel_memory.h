@@ -29,6 +29,10 @@ public:
 
     bool operator==(const PixelMemory& other) const;
 
+    // Faults every page in (contents stay undefined): a thread with nothing
+    // else to do pays the first touch of a large block instead of the drawing.
+    void touch();
+
 private:
     void release();
 

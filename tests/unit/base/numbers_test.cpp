@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace orvex {
 namespace {
 
@@ -18,6 +21,31 @@ TEST(RoundEven, SaturatesAndSwallowsNaN) {
     EXPECT_EQ(roundEven(1e300), INT32_MAX);
     EXPECT_EQ(roundEven(-1e300), INT32_MIN);
     EXPECT_EQ(roundEven(std::nan("")), 0);
+    EXPECT_EQ(roundEven(std::numeric_limits<double>::infinity()), INT32_MAX);
+    // At the ends of the int32 range: the last values that fit, the ties
+    // just beyond them, and the first ones that saturate.
+    EXPECT_EQ(roundEven(2147483647.4), INT32_MAX);
+    EXPECT_EQ(roundEven(2147483646.5), 2147483646);
+    EXPECT_EQ(roundEven(2147483647.5), INT32_MAX);
+    EXPECT_EQ(roundEven(-2147483648.4), INT32_MIN);
+    EXPECT_EQ(roundEven(-2147483647.5), -2147483648);
+    EXPECT_EQ(roundEven(-2147483648.5), INT32_MIN);
+    EXPECT_EQ(roundEven(-2147483649.0), INT32_MIN);
+}
+
+// The drawing rounds millions of coordinates: every value, near halves and
+// far from them, rounds as nearbyint does.
+TEST(RoundEven, AgreesWithNearbyintEverywhere) {
+    uint64_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double scale = std::ldexp(1.0, static_cast<int>(state >> 59));  // 1 .. 2^31
+        double v = (static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5) * 2 * scale;
+        if (i % 3 == 0) v = std::floor(v) + 0.5;  // an exact tie
+        const double r = std::nearbyint(v);
+        const int32_t expected = r >= 2147483647.0 ? INT32_MAX : r <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(r);
+        ASSERT_EQ(roundEven(v), expected) << v;
+    }
 }
 
 TEST(TruncDiv, TruncatesTowardZero) {
