@@ -60,6 +60,19 @@ void drawLine(Bitmap& bitmap, int x1, int y1, int x2, int y2, TColor color);
 // renderer's tiny ring cells) take a fast bit-mask path.
 void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color);
 
+// fillPolygon for many polygons of one colour (the picture rings' cells): the
+// colour is encoded and the pixel format chosen once, not per polygon.
+class PolygonBrush {
+public:
+    PolygonBrush(Bitmap& bitmap, TColor color);
+    void fill(const Point* pts, int count) { fill_(bitmap_, pts, count, raw_); }
+
+private:
+    Bitmap& bitmap_;
+    uint32_t raw_;
+    void (*fill_)(Bitmap&, const Point*, int, uint32_t) = nullptr;
+};
+
 // An ellipse drawn with pen and brush of the same colour (GDI Ellipse) in the
 // box [left, right) x [top, bottom). With xc = (left + right)/2,
 // yc = (top + bottom)/2, a = (right - left)/2, b = (bottom - top)/2 (doubles),

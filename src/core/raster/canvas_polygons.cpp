@@ -302,7 +302,11 @@ void fillPolygonInterior(Bitmap& bm, const Point* pts, int count, int64_t minY, 
 
 }  // namespace
 
-void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color) {
+namespace {
+
+// fillPolygon with the colour already encoded for the format F.
+template <class F>
+void fillPolygonRaw(Bitmap& bitmap, const Point* pts, int count, typename F::Raw raw) {
     if (pts == nullptr || count <= 0 || bitmap.empty()) return;
     int minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (int i = 1; i < count; ++i) {
@@ -314,23 +318,34 @@ void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color) {
     // Every covered pixel lies in the closed bounding box of the points.
     if (maxX < 0 || maxY < bitmap.drawTop() || minX >= bitmap.width() || minY >= bitmap.drawBottom()) return;
     const int64_t boxW = int64_t(maxX) - minX + 1, boxH = int64_t(maxY) - minY + 1;
+    if (boxW <= kMaskSide && boxH <= kMaskSide) {
+        fillSmallPolygon<F>(bitmap, pts, count, minX, minY, static_cast<int>(boxW), static_cast<int>(boxH), raw);
+        return;
+    }
+    fillPolygonInterior<F>(bitmap, pts, count, minY, maxY, raw);
+    const int64_t top = bitmap.drawTop();  // the outline walked in the band's rows (see drawLine)
+    for (int i = 0; i < count; ++i) {
+        const Point& p = pts[i];
+        const Point& q = i + 1 < count ? pts[i + 1] : pts[0];
+        traceLine(p.x, int64_t(p.y) - top, q.x, int64_t(q.y) - top, bitmap.width(), bitmap.drawBottom() - top, true,
+                  [&](int64_t x, int64_t y) { F::row(bitmap, y + top)[x] = raw; });
+    }
+}
+
+template <class F>
+void fillWithBrush(Bitmap& bitmap, const Point* pts, int count, uint32_t raw) {
+    fillPolygonRaw<F>(bitmap, pts, count, static_cast<typename F::Raw>(raw));
+}
+
+}  // namespace
+
+void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color) {
     const uint32_t v = bitmap.encode(color);
-    withFormat(bitmap.format(), [&]<class F>(F) {
-        const auto raw = static_cast<typename F::Raw>(v);
-        if (boxW <= kMaskSide && boxH <= kMaskSide) {
-            fillSmallPolygon<F>(bitmap, pts, count, minX, minY, static_cast<int>(boxW),
-                                static_cast<int>(boxH), raw);
-            return;
-        }
-        fillPolygonInterior<F>(bitmap, pts, count, minY, maxY, raw);
-        const int64_t top = bitmap.drawTop();  // the outline walked in the band's rows (see drawLine)
-        for (int i = 0; i < count; ++i) {
-            const Point& p = pts[i];
-            const Point& q = i + 1 < count ? pts[i + 1] : pts[0];
-            traceLine(p.x, int64_t(p.y) - top, q.x, int64_t(q.y) - top, bitmap.width(), bitmap.drawBottom() - top,
-                      true, [&](int64_t x, int64_t y) { F::row(bitmap, y + top)[x] = raw; });
-        }
-    });
+    withFormat(bitmap.format(), [&]<class F>(F) { fillPolygonRaw<F>(bitmap, pts, count, static_cast<typename F::Raw>(v)); });
+}
+
+PolygonBrush::PolygonBrush(Bitmap& bitmap, TColor color) : bitmap_(bitmap), raw_(bitmap.encode(color)) {
+    withFormat(bitmap.format(), [&]<class F>(F) { fill_ = &fillWithBrush<F>; });
 }
 
 }  // namespace orvex::raster

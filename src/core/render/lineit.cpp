@@ -189,6 +189,7 @@ void Renderer::pictureRingOnSegments(const raster::Bitmap& picture, int32_t coun
     if (!eachSide && !(total > 0)) return;          // no length to share the copies over
     if (counter_.total() > kMaxRingCells || !std::isfinite(total)) return;
     prepareInkMask(picture);
+    raster::PolygonBrush brush(target, colour);
 
     // Source row of each cell row: row 0 sits on the inner edge and takes the
     // picture's bottom row, so the pictures stand with their tops outwards.
@@ -231,7 +232,7 @@ void Renderer::pictureRingOnSegments(const raster::Bitmap& picture, int32_t coun
                     {lerpDiv(ai1.x, bi1.x, j + 1, depth), lerpDiv(ai1.y, bi1.y, j + 1, depth)},
                     {lerpDiv(ai.x, bi.x, j + 1, depth), lerpDiv(ai.y, bi.y, j + 1, depth)},
                 };
-                raster::fillPolygon(target, quad, 4, colour);
+                brush.fill(quad, 4);
             }
         }
     }
@@ -297,32 +298,42 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
     if (wp <= 0 || hp <= 0 || depth <= 0) return;
     if (counter_.total() > kMaxRingCells) return;
     prepareInkMask(picture);
+    raster::PolygonBrush brush(target, colour);
 
     const int32_t rxp = px(rx), ryp = px(ry);
     const int32_t cx = bandCx_, cy = bandCy_;
     cellRows_.resize(static_cast<size_t>(depth));
     for (int32_t j = 0; j < depth; ++j) cellRows_[static_cast<size_t>(j)] = int32_t(int64_t(hp) * j / depth);
     const int64_t span = int64_t(wp) * count - 1;
-    auto q = [&](double a, double& x, double& y) {
-        x = rxp * std::cos(a);
-        y = ryp * std::sin(a);
+    // Each column needs the points at angle[c - 1] .. angle[c + 2] and the
+    // normals through its two edges; walking the columns in order, one new
+    // angle and one new normal come in per column (the column's second edge
+    // is the next one's first).
+    struct Unit {
+        double c, s;
     };
-
+    auto unit = [&](int k) { return Unit{std::cos(angle[k]), std::sin(angle[k])}; };
+    Unit w[4] = {unit(-1), unit(0), unit(1), unit(2)};  // angle[c - 1] .. angle[c + 2]
+    auto normal = [&](const Unit& a, const Unit& b) {
+        const double phi = std::numbers::pi / 2 - geometry::geta(rxp * a.c, ryp * a.s, rxp * b.c, ryp * b.s);
+        return Unit{std::cos(phi), std::sin(phi)};
+    };
+    Unit nextNormal = normal(w[0], w[2]);
     for (int c = 0; c < cellCount; ++c) {
+        if (c > 0) {
+            w[0] = w[1];
+            w[1] = w[2];
+            w[2] = w[3];
+            w[3] = unit(c + 2);
+        }
+        const Unit n0 = nextNormal, n1 = normal(w[1], w[3]);
+        nextNormal = n1;
+        const double n0x = n0.c, n0y = n0.s, n1x = n1.c, n1y = n1.s;
         int64_t u = truncMod(truncDiv(int64_t(c) * span, cellCount), wp);
         if (u < 0) u += wp;
         const uint8_t* maskColumn = inkMask_.data() + u;
-        double ax, ay, bx, by;
-        q(angle[c - 1], ax, ay);
-        q(angle[c + 1], bx, by);
-        const double phi0 = std::numbers::pi / 2 - geometry::geta(ax, ay, bx, by);
-        q(angle[c], ax, ay);
-        q(angle[c + 2], bx, by);
-        const double phi1 = std::numbers::pi / 2 - geometry::geta(ax, ay, bx, by);
-        const double n0x = std::cos(phi0), n0y = std::sin(phi0), n1x = std::cos(phi1), n1y = std::sin(phi1);
 
-        const double c0 = std::cos(angle[c]), s0 = std::sin(angle[c]);
-        const double c1 = std::cos(angle[c + 1]), s1 = std::sin(angle[c + 1]);
+        const double c0 = w[1].c, s0 = w[1].s, c1 = w[2].c, s1 = w[2].s;
         const double f0x = rxp * c0 + cx, f0y = ryp * s0 + cy, f1x = rxp * c1 + cx, f1y = ryp * s1 + cy;
         raster::Point q0{roundEven(rxp * c0) + cx, roundEven(ryp * s0) + cy};
         raster::Point q1{roundEven(rxp * c1) + cx, roundEven(ryp * s1) + cy};
@@ -343,7 +354,7 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
             q1 = {roundEven(f1x + (j + 1) * n1x), roundEven(f1y + (j + 1) * n1y)};
             if (!maskColumn[static_cast<size_t>(cellRows_[static_cast<size_t>(j)]) * wp]) continue;
             const raster::Point quad[4] = {p0, q0, q1, p1};
-            raster::fillPolygon(target, quad, 4, colour);
+            brush.fill(quad, 4);
         }
     }
 }
