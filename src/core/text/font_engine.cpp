@@ -522,10 +522,18 @@ void FontEngine::draw(raster::Bitmap& target, const FontRequest& font, char32_t 
     }
 
     const uint32_t raw = target.encode(colour);
-    for (int row = rowFirst - by0; row < rowEnd - by0; ++row) {
-        const uint8_t* bits = impl_->mono.data() + static_cast<size_t>(row) * bitmap.pitch;
-        for (int col = 0; col < bw; ++col)
-            if (bits[col >> 3] & (0x80 >> (col & 7))) target.setRaw(bx0 + col, by0 + row, raw);
+    auto blit = [&]<typename Row>(Row* (raster::Bitmap::*rowOf)(int), Row value) {
+        for (int row = rowFirst - by0; row < rowEnd - by0; ++row) {
+            const uint8_t* bits = impl_->mono.data() + static_cast<size_t>(row) * bitmap.pitch;
+            Row* out = (target.*rowOf)(by0 + row) + bx0;
+            for (int col = 0; col < bw; ++col)
+                if (bits[col >> 3] & (0x80 >> (col & 7))) out[col] = value;
+        }
+    };
+    switch (target.format()) {
+        case raster::PixelFormat::Mono1: blit(&raster::Bitmap::row8, static_cast<uint8_t>(raw)); break;
+        case raster::PixelFormat::Rgb555: blit(&raster::Bitmap::row16, static_cast<uint16_t>(raw)); break;
+        case raster::PixelFormat::Rgb32: blit(&raster::Bitmap::row32, raw); break;
     }
 }
 
