@@ -183,15 +183,49 @@ raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMo
     return renderDesign(design, renderTarget(side, previewMode), previewMode, designPath);
 }
 
-raster::Bitmap renderDesign(model::TSealDesign& design, raster::Bitmap target, bool previewMode,
-                            const std::string& designPath) {
+namespace {
+void renderInto(model::TSealDesign& design, raster::Bitmap& target, bool previewMode, const std::string& designPath,
+                raster::RowsReady* ready) {
     TerminalProgress terminal;
     render::Renderer renderer(design, terminal.ifTerminal());
+    renderer.setRowsReady(ready);
     if (!renderer.preview(target, previewMode ? 0 : 1)) target.fillWhite();  // nothing to draw: blank paper
+    if (ready) ready->markDone(0, target.height());
     for (const render::Renderer::Overflow& o : renderer.overflows())
         std::fprintf(stderr, "%s: %s\n", designPath.empty() ? "the start-up design" : quotedName(designPath).c_str(),
                      render::describeOverflow(o).c_str());
+}
+}  // namespace
+
+raster::Bitmap renderDesign(model::TSealDesign& design, raster::Bitmap target, bool previewMode,
+                            const std::string& designPath) {
+    renderInto(design, target, previewMode, designPath, nullptr);
     return target;
+}
+
+void renderWhileWriting(model::TSealDesign& design, raster::Bitmap& target, bool previewMode,
+                        const std::string& designPath, const std::string& out, const ExportOptions& options,
+                        bool transparent) {
+    raster::RowsReady ready;
+    io::SealPicture picture = designPicture(target, design, options, transparent);
+    picture.rowsReady = &ready;
+    std::exception_ptr writeFailed;
+    std::jthread writer([&] {
+        try {
+            writeSealPicture(out, picture);
+        } catch (...) {
+            writeFailed = std::current_exception();
+        }
+    });
+    try {
+        renderInto(design, target, previewMode, designPath, &ready);
+    } catch (...) {
+        ready.fail();  // the writer gives up, and the file stays as it was
+        writer.join();
+        throw;
+    }
+    writer.join();
+    if (writeFailed) std::rethrow_exception(writeFailed);
 }
 
 io::SealPicture designPicture(const raster::Bitmap& seal, const model::TSealDesign& design, ExportOptions options,

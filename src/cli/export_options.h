@@ -80,6 +80,14 @@ private:
 raster::Bitmap renderDesign(model::TSealDesign& design, raster::Bitmap target, bool previewMode,
                             const std::string& designPath);
 
+// Renders into target while out is written from it on a thread of its own:
+// a 16-bit BMP row by row as the bands of the seal are finished (the file
+// begins with the bottom rows), any other picture once the whole is drawn.
+// A failed render leaves out as it was.
+void renderWhileWriting(model::TSealDesign& design, raster::Bitmap& target, bool previewMode,
+                        const std::string& designPath, const std::string& out, const ExportOptions& options,
+                        bool transparent);
+
 // The picture a render of the design gives as the options ask: the design's
 // outline decides what is inside the seal, the resolution is recorded as
 // --dpi asked (not as the whole pixels round it). It refers to seal.

@@ -78,8 +78,12 @@ int runRender(const std::vector<std::string>& args) {
 
     // A traced render draws its pictures smooth (the design itself is not saved).
     if (io::isVectorPicture(kind)) io::smoothPictures(design, size);
-    const raster::Bitmap seal = target ? renderDesign(design, target->take(), previewMode, designPath)
-                                       : renderDesign(design, size, previewMode, designPath);
+    if (target) {
+        raster::Bitmap seal = target->take();
+        renderWhileWriting(design, seal, previewMode, designPath, out, options, transparent);
+        return kExitOk;
+    }
+    const raster::Bitmap seal = renderDesign(design, size, previewMode, designPath);
     writeSealPicture(out, designPicture(seal, design, options, transparent));
     return kExitOk;
 }

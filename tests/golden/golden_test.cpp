@@ -65,8 +65,8 @@ TEST(GoldenCompare, ADifferenceIsCountedBoxedAndWrittenOut) {
 }
 
 // A large seal is drawn in two bands on two cores; every case, banded, has
-// the pixels of one pass. Split at an odd row, so no band edge falls where a
-// symmetric design would hide a fault.
+// the pixels of one pass. The bands meet off the centre (row 550 of 1001),
+// so no band edge falls where a symmetric design would hide a fault.
 class TwoBands : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(TwoBands, DrawTheSamePixelsAsOnePass) {
@@ -75,7 +75,7 @@ TEST_P(TwoBands, DrawTheSamePixelsAsOnePass) {
     writeDesign(c, dir / "design.rvx");
     io::Document doc;
     io::loadParameters((dir / "design.rvx").string(), doc, {'.', ""});
-    constexpr int kSide = 1001;  // over the size that bands, split at row 500
+    constexpr int kSide = 1001;  // over the size that is drawn in bands
     model::TSealDesign banded = doc.design, whole = doc.design;
     render::Renderer inBands(banded), onePass(whole);
     onePass.setBands(false);

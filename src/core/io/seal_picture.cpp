@@ -59,6 +59,8 @@ void checkRaster(const SealPicture& p) {
 void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
     const double dpi = recordedDpiOf(p);
     const PictureOptions options{p.transparentPaper, p.jpegQuality, p.sizeKnown ? dpi : 0};
+    const bool streams = kind == PictureKind::Bmp16 && p.bmpBits != 1 && !p.maker.negative && !p.maker.mirror;
+    if (p.rowsReady && !streams) p.rowsReady->waitForRows(0, p.bitmap.height());
     if (kind == PictureKind::Bmp16 && p.bmpBits == 1) {
         raster::writeBmp(f, makerMask(p.bitmap, p.maker), 1, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0);
         return;
@@ -68,7 +70,7 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
     const raster::Bitmap& picture = changed ? *changed : p.bitmap;
     switch (kind) {
         case PictureKind::Bmp16:
-            raster::writeBmp(f, picture, 16, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0);
+            raster::writeBmp(f, picture, 16, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0, p.rowsReady);
             break;
         case PictureKind::Png: writePng(f, picture, options); break;
         case PictureKind::Jpeg: writeJpeg(f, picture, options); break;
@@ -164,6 +166,7 @@ void saveSealPicture(const std::string& path, const SealPicture& picture) {
     if (kind == PictureKind::Unknown) throw Error("Неизвестный тип рисунка: " + path);
     const bool raster = kind == PictureKind::Bmp16 || kind == PictureKind::Png || kind == PictureKind::Jpeg;
     if (!raster || picture.redrawDpi > 0) {
+        if (picture.rowsReady) picture.rowsReady->waitForRows(0, picture.bitmap.height());
         writeFileAtomically(path, encodeSealPicture(kind, picture));
         return;
     }

@@ -14,8 +14,10 @@
 #include "core/io/picture_formats.h"
 #include "core/io/seal_tracing.h"
 #include "core/io/vector_export.h"
+#include "core/raster/rows_ready.h"
 #include "core/model/design.h"
 #include "core/raster/bitmap.h"
+#include "core/raster/rows_ready.h"
 #include "core/raster/bmp_codec.h"
 
 namespace orvex::io {
@@ -47,6 +49,9 @@ struct SealPicture {
     // BMP: 16 bits per pixel as the seal bitmap, or 1 (the maker's ink mask,
     // black on white, as laser programs take it).
     int bmpBits = 16;
+    // A render still being drawn: a 16-bit BMP of it as it is writes each
+    // row once it is final; any other output waits for the whole picture.
+    const raster::RowsReady* rowsReady = nullptr;
 };
 
 // The bits per pixel a BMP gets unless asked: one for a maker's output at a

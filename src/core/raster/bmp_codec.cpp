@@ -9,6 +9,7 @@
 #include "core/base/error.h"
 #include "core/base/files.h"
 #include "core/raster/bmp_codec_p.h"
+#include "core/raster/rows_ready.h"
 
 namespace orvex::raster {
 
@@ -493,7 +494,7 @@ std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t p
     return out;
 }
 
-void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre) {
+void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre, const RowsReady* ready) {
     const BmpLayout l = layoutFor(bitmap, bitsPerPixel);
     // Whole rows, about 64 KiB at a time: the stream hands them straight to
     // the system, and they stay in the cache.
@@ -507,6 +508,7 @@ void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixe
         for (; rows < rowsPerChunk && y >= 0; ++rows, --y, p += l.stride) {
             // Row padding, and the clear bits of 1 bit per pixel.
             std::fill(p + (bitsPerPixel == 1 ? 0 : l.pixelBytes), p + l.stride, uint8_t(0));
+            if (ready) ready->waitFor(y);
             encodeRow(bitmap, y, bitsPerPixel, p);
         }
         writeBytes(f, chunk.data(), rows * l.stride);

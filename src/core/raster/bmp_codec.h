@@ -12,6 +12,8 @@
 
 namespace orvex::raster {
 
+class RowsReady;
+
 // Largest seal side made for export: far past the window's 2800, as a
 // 2400 dpi raster of a 100 mm seal needs. What is rendered at it reads back.
 constexpr int kMaxSealSide = 10000;
@@ -56,7 +58,9 @@ std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t p
 // The same bytes streamed into f a few rows at a time, for pictures too large
 // to hold twice. Throws orvex::Error before writing anything for a bitmap
 // encodeBmp refuses, and orvex::IoError when f does not take the bytes.
-void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre = 0);
+// With `ready`, each row is written once the drawing has finished it.
+void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre = 0,
+              const RowsReady* ready = nullptr);
 
 // The horizontal density a BMP file records, pixels per metre; 0 when it
 // records none or the header is too short to say.

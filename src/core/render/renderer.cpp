@@ -68,7 +68,9 @@ bool Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
     if (bandsAllowed_ && int64_t(target.width()) * target.height() >= kBandsFromPixels &&
         target.drawTop() == 0 && target.drawBottom() == target.height() && std::thread::hardware_concurrency() > 1)
         return drawInBands(target, value);
-    return drawStages(target, value);
+    const bool drawn = drawStages(target, value);
+    if (rowsReady_) rowsReady_->markDone(target.drawTop(), target.drawBottom());
+    return drawn;
 }
 
 bool Renderer::drawInBands(raster::Bitmap& target, int value) {
@@ -78,8 +80,10 @@ bool Renderer::drawInBands(raster::Bitmap& target, int value) {
     other.renderer.ctx_.lastGlyphFont = "noname";
     other.renderer.overflows_.clear();
     // Each band draws the whole seal and keeps only its rows, so the pixels
-    // are those of one pass; the other thread takes the top half.
-    const int split = target.height() / 2;
+    // are those of one pass. The other thread takes the top, a little more
+    // than half: the bottom rows, which a BMP file begins with, are done
+    // first and can be written while the top is still being drawn.
+    const int split = static_cast<int>(int64_t(target.height()) * 11 / 20);
     raster::Bitmap top = target.band(0, split), bottom = target.band(split, target.height());
     std::exception_ptr failed;
     bool drawn = false;
@@ -92,8 +96,10 @@ bool Renderer::drawInBands(raster::Bitmap& target, int value) {
             }
         });
         drawn = drawStages(bottom, value);
+        if (rowsReady_) rowsReady_->markDone(split, target.height());
     }
     if (failed) std::rethrow_exception(failed);
+    if (rowsReady_) rowsReady_->markDone(0, split);
     return drawn;
 }
 

@@ -13,6 +13,7 @@
 #include "core/geometry/path.h"
 #include "core/model/design.h"
 #include "core/raster/bitmap.h"
+#include "core/raster/rows_ready.h"
 #include "core/base/progress.h"
 #include "core/render/styled_char.h"
 
@@ -52,6 +53,9 @@ public:
     bool preview(raster::Bitmap& target, int value, bool previewVisible = true);
     // Draws in one pass whatever the size (for comparisons and benchmarks).
     void setBands(bool allowed) { bandsAllowed_ = allowed; }
+    // Told of each band of rows as soon as it is drawn (the whole target at
+    // the end of a one-pass render), for a writer waiting on another thread.
+    void setRowsReady(raster::RowsReady* ready) { rowsReady_ = ready; }
 
     bool sealCreated() const { return sealCreated_; }
 
@@ -145,6 +149,7 @@ private:
     ProgressSink* progress_ = nullptr;
     text::FontEngine* fonts_ = nullptr;  // nullptr: the process's engine
     bool bandsAllowed_ = true;
+    raster::RowsReady* rowsReady_ = nullptr;
     // What draws the other band: a copy of the design, a renderer of it and a
     // font engine of its own, kept between renders.
     struct Beside;

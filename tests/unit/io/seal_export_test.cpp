@@ -7,8 +7,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
+#include "core/base/error.h"
 #include "core/base/files.h"
 #include "core/io/maker_options.h"
 #include "core/io/picture_export.h"
@@ -17,6 +22,7 @@
 #include "core/io/tiff_export.h"
 #include "core/io/vector_export.h"
 #include "core/raster/bmp_codec.h"
+#include "core/raster/canvas.h"
 #include "core/render/renderer.h"
 #include "core/retouch/transforms.h"
 #include "export_tools.h"
@@ -192,6 +198,56 @@ TEST_F(SealExport, RastersRecordTheirResolution) {
     EXPECT_EQ(jpg[13], 1);  // dots per inch
     EXPECT_EQ(jpg[14] << 8 | jpg[15], 635);
     EXPECT_EQ(jpg[16] << 8 | jpg[17], 635);
+}
+
+// A BMP written while the seal is still being drawn: each row once its band
+// is marked (bottom band first, as the file begins with it), the same bytes
+// as a save of the finished seal; a drawing that fails leaves the old file.
+TEST_F(SealExport, BmpWrittenAsBandsFinishIsTheSameFile) {
+    const raster::Bitmap& seal = startupSeal();
+    auto readBytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const fs::path whole = dir_ / "whole.bmp";
+    saveSealPicture(whole.string(), {seal, kSealMm});
+    const int h = seal.height(), w = seal.width();
+    for (const char* ext : {"bmp", "png"}) {
+        const fs::path out = dir_ / (std::string("streamed.") + ext);
+        // "Drawn" band by band: a row's pixels appear only just before its band is marked.
+        raster::Bitmap drawn(w, h, seal.format());
+        raster::RowsReady ready;
+        SealPicture picture{drawn, kSealMm};
+        picture.rowsReady = &ready;
+        std::thread drawing([&] {
+            raster::copyRect(seal, 0, h / 2, w, h - h / 2, drawn, 0, h / 2);
+            ready.markDone(h / 2, h);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            raster::copyRect(seal, 0, 0, w, h / 2, drawn, 0, 0);
+            ready.markDone(0, h / 2);
+        });
+        saveSealPicture(out.string(), picture);
+        drawing.join();
+        const fs::path direct = dir_ / (std::string("direct.") + ext);
+        saveSealPicture(direct.string(), {seal, kSealMm});
+        EXPECT_EQ(readBytes(out), readBytes(direct)) << ext;
+    }
+
+    // The top band never comes: the save gives up and the file is as it was.
+    const std::vector<char> before = readBytes(whole);
+    raster::RowsReady failing;
+    SealPicture picture{seal, kSealMm};
+    picture.rowsReady = &failing;
+    std::thread drawing([&] {
+        failing.markDone(h / 2, h);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        failing.fail();
+    });
+    EXPECT_THROW(saveSealPicture(whole.string(), picture), Error);
+    drawing.join();
+    EXPECT_EQ(readBytes(whole), before);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().rfind(".orvex-save", 0), std::string::npos) << entry.path();
 }
 
 TEST(SizeForDpi, TrueSizeInPixels) {
