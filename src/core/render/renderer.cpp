@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "core/geometry/outline.h"
@@ -66,14 +68,15 @@ bool Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
     if (!geometry::outlineReady(outline)) return false;
     if (value == 0 && !previewVisible) return false;
     if (bandsAllowed_ && int64_t(target.width()) * target.height() >= kBandsFromPixels &&
-        target.drawTop() == 0 && target.drawBottom() == target.height() && std::thread::hardware_concurrency() > 1)
-        return drawInBands(target, value);
+        target.drawTop() == 0 && target.drawBottom() == target.height() && std::thread::hardware_concurrency() > 1) {
+        if (const std::optional<bool> drawn = drawInBands(target, value)) return *drawn;
+    }
     const bool drawn = drawStages(target, value);
     if (rowsReady_) rowsReady_->markDone(target.drawTop(), target.drawBottom());
     return drawn;
 }
 
-bool Renderer::drawInBands(raster::Bitmap& target, int value) {
+std::optional<bool> Renderer::drawInBands(raster::Bitmap& target, int value) {
     if (!beside_) beside_ = std::make_unique<Beside>();
     Beside& other = *beside_;
     other.design = design_;
@@ -88,13 +91,18 @@ bool Renderer::drawInBands(raster::Bitmap& target, int value) {
     std::exception_ptr failed;
     bool drawn = false;
     {
-        std::jthread thread([&] {
-            try {
-                other.renderer.drawStages(top, value);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
+        std::jthread thread;
+        try {
+            thread = std::jthread([&] {
+                try {
+                    other.renderer.drawStages(top, value);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            return std::nullopt;  // no second thread to be had: one pass
+        }
         drawn = drawStages(bottom, value);
         if (rowsReady_) rowsReady_->markDone(split, target.height());
     }

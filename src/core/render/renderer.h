@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,8 @@ private:
 
     // The stages, drawn into target (or the band of it this thread draws).
     bool drawStages(raster::Bitmap& target, int value);
-    bool drawInBands(raster::Bitmap& target, int value);
+    // Nothing when no second thread can be started.
+    std::optional<bool> drawInBands(raster::Bitmap& target, int value);
     text::FontEngine& fonts();
 
     model::TSealDesign& design_;

@@ -18,6 +18,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -351,7 +352,13 @@ void FontEngine::listFontFilesAhead() {
     SharedFonts& shared = sharedFonts();
     static Prefetch prefetch;
     static std::once_flag started;
-    std::call_once(started, [&] { prefetch.thread = std::jthread([&shared] { shared.listFolders(); }); });
+    std::call_once(started, [&] {
+        try {
+            prefetch.thread = std::jthread([&shared] { shared.listFolders(); });
+        } catch (const std::system_error&) {
+            // No thread: the first glyph lists them.
+        }
+    });
 }
 
 FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
