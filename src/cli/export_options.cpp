@@ -1,6 +1,8 @@
 #include "cli/export_options.h"
 
 #include <cstdio>
+#include <exception>
+#include <malloc.h>
 
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
@@ -186,14 +188,20 @@ raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMo
 namespace {
 void renderInto(model::TSealDesign& design, raster::Bitmap& target, bool previewMode, const std::string& designPath,
                 raster::RowsReady* ready) {
-    TerminalProgress terminal;
-    render::Renderer renderer(design, terminal.ifTerminal());
-    renderer.setRowsReady(ready);
-    if (!renderer.preview(target, previewMode ? 0 : 1)) target.fillWhite();  // nothing to draw: blank paper
-    if (ready) ready->markDone(0, target.height());
-    for (const render::Renderer::Overflow& o : renderer.overflows())
-        std::fprintf(stderr, "%s: %s\n", designPath.empty() ? "the start-up design" : quotedName(designPath).c_str(),
-                     render::describeOverflow(o).c_str());
+    {
+        TerminalProgress terminal;
+        render::Renderer renderer(design, terminal.ifTerminal());
+        renderer.setRowsReady(ready);
+        if (!renderer.preview(target, previewMode ? 0 : 1)) target.fillWhite();  // nothing to draw: blank paper
+        if (ready) ready->markDone(0, target.height());
+        for (const render::Renderer::Overflow& o : renderer.overflows())
+            std::fprintf(stderr, "%s: %s\n",
+                         designPath.empty() ? "the start-up design" : quotedName(designPath).c_str(),
+                         render::describeOverflow(o).c_str());
+    }
+    // What the renderers held goes back to the system before an encoder
+    // allocates its own: the peak memory is the picture and one of them.
+    malloc_trim(0);
 }
 }  // namespace
 
@@ -206,8 +214,15 @@ raster::Bitmap renderDesign(model::TSealDesign& design, raster::Bitmap target, b
 void renderWhileWriting(model::TSealDesign& design, raster::Bitmap& target, bool previewMode,
                         const std::string& designPath, const std::string& out, const ExportOptions& options,
                         bool transparent) {
-    raster::RowsReady ready;
     io::SealPicture picture = designPicture(target, design, options, transparent);
+    if (!io::writtenWhileDrawn(io::pictureKindOf(out), picture)) {
+        // Written after the render, as it would gain nothing and hold the
+        // encoder's memory beside the renderer's.
+        renderInto(design, target, previewMode, designPath, nullptr);
+        writeSealPicture(out, designPicture(target, design, options, transparent));
+        return;
+    }
+    raster::RowsReady ready;
     picture.rowsReady = &ready;
     std::exception_ptr writeFailed;
     std::jthread writer([&] {

@@ -80,10 +80,10 @@ private:
 raster::Bitmap renderDesign(model::TSealDesign& design, raster::Bitmap target, bool previewMode,
                             const std::string& designPath);
 
-// Renders into target while out is written from it on a thread of its own:
-// a 16-bit BMP row by row as the bands of the seal are finished (the file
-// begins with the bottom rows), any other picture once the whole is drawn.
-// A failed render leaves out as it was.
+// Renders into target and writes out: a 16-bit BMP of the seal as it is on
+// a thread of its own while the render runs, row by row as the bands of the
+// seal are finished (the file begins with the bottom rows); any other picture
+// after the render. A failed render leaves out as it was.
 void renderWhileWriting(model::TSealDesign& design, raster::Bitmap& target, bool previewMode,
                         const std::string& designPath, const std::string& out, const ExportOptions& options,
                         bool transparent);

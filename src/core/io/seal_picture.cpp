@@ -59,8 +59,7 @@ void checkRaster(const SealPicture& p) {
 void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
     const double dpi = recordedDpiOf(p);
     const PictureOptions options{p.transparentPaper, p.jpegQuality, p.sizeKnown ? dpi : 0};
-    const bool streams = kind == PictureKind::Bmp16 && p.bmpBits != 1 && !p.maker.negative && !p.maker.mirror;
-    if (p.rowsReady && !streams) p.rowsReady->waitForRows(0, p.bitmap.height());
+    if (p.rowsReady && !writtenWhileDrawn(kind, p)) p.rowsReady->waitForRows(0, p.bitmap.height());
     if (kind == PictureKind::Bmp16 && p.bmpBits == 1) {
         raster::writeBmp(f, makerMask(p.bitmap, p.maker), 1, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0);
         return;
@@ -79,6 +78,10 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
 }
 
 }  // namespace
+
+bool writtenWhileDrawn(PictureKind kind, const SealPicture& p) {
+    return kind == PictureKind::Bmp16 && p.bmpBits != 1 && !p.maker.negative && !p.maker.mirror && p.redrawDpi <= 0;
+}
 
 VectorKind vectorKindOf(PictureKind kind) {
     switch (kind) {

@@ -119,6 +119,11 @@ raster::Bitmap redrawTraced(const raster::Bitmap& picture, int side, int inkThre
 // point, as the window prints it.
 SheetPlacement sheetPlacementOf(const model::TSealDesign& design);
 
+// Whether the picture of kind is written row by row as a render still being
+// drawn finishes them (a 16-bit BMP of the seal as it is: its file begins
+// with the bottom rows); every other output waits for the whole picture.
+bool writtenWhileDrawn(PictureKind kind, const SealPicture& picture);
+
 // Throws orvex::Error when redrawDpi asks for more than kMaxExportSize pixels.
 std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& picture);
 // Writes the format the extension names, atomically. Throws orvex::Error for
