@@ -219,7 +219,7 @@ void renderWhileWriting(model::TSealDesign& design, raster::Bitmap& target, bool
         // Written after the render, as it would gain nothing and hold the
         // encoder's memory beside the renderer's.
         renderInto(design, target, previewMode, designPath, nullptr);
-        writeSealPicture(out, designPicture(target, design, options, transparent));
+        writeSealPicture(out, picture);
         return;
     }
     raster::RowsReady ready;

@@ -68,7 +68,7 @@ raster::Bitmap renderDesign(model::TSealDesign& design, int side, bool previewMo
 class TargetAhead {
 public:
     TargetAhead(int side, bool previewMode);
-    // The bitmap, once its memory is in; an empty one when it was never made.
+    // The bitmap, once its memory is in.
     raster::Bitmap take();
 
 private:

@@ -14,7 +14,6 @@
 #include "core/io/picture_formats.h"
 #include "core/io/seal_tracing.h"
 #include "core/io/vector_export.h"
-#include "core/raster/rows_ready.h"
 #include "core/model/design.h"
 #include "core/raster/bitmap.h"
 #include "core/raster/rows_ready.h"

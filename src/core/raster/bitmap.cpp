@@ -133,18 +133,8 @@ Bitmap Bitmap::converted(PixelFormat format) const {
         }
         return out;
     }
-    // A decoded colour is plain RGB (never a system colour), so it is encoded
-    // without the lookup encode() makes.
-    auto encodePlain = [format](TColor c) -> uint32_t {
-        switch (format) {
-            case PixelFormat::Mono1: return c == clWhite ? 0xFF : 0x00;
-            case PixelFormat::Rgb555: return to555(c);
-            case PixelFormat::Rgb32: return static_cast<uint32_t>(c);
-        }
-        return 0;
-    };
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) out.setRaw(x, y, encodePlain(decode(raw(x, y))));
+        for (int x = 0; x < width_; ++x) out.setRaw(x, y, out.encode(decode(raw(x, y))));
     return out;
 }
 

@@ -97,9 +97,8 @@ void Renderer::putchar(const TStyledChar& ch, int alignment, double theta, int w
     const int64_t x0 = origin.x, y0 = origin.y;
     const int64_t e = roundEven64(theta * 1800 / std::numbers::pi);
     if (x0 < INT32_MIN / 2 || x0 > INT32_MAX / 2 || y0 < INT32_MIN / 2 || y0 > INT32_MAX / 2) return;
-    fonts().draw(target, font, ch.character, ch.underline, ch.strikeOut, static_cast<int>(h),
-                                      static_cast<int>(w), static_cast<int>(e + 1), static_cast<int>(x0),
-                                      static_cast<int>(y0), colour);
+    fonts().draw(target, font, ch.character, ch.underline, ch.strikeOut, static_cast<int>(h), static_cast<int>(w),
+                 static_cast<int>(e + 1), static_cast<int>(x0), static_cast<int>(y0), colour);
 }
 
 }  // namespace orvex::render
