@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "core/base/cleanup_on_signal.h"
+#include "core/platform/signals.h"
 #include "core/base/error.h"
 
 namespace orvex {

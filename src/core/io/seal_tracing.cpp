@@ -4,11 +4,11 @@
 #include <potracelib.h>
 
 #include "core/base/error.h"
-#include "core/base/lazy_library.h"
+#include "core/platform/libraries.h"
 
 namespace orvex::io {
 
-// potrace is opened on the first call (see core/base/lazy_library.h).
+// potrace is opened on the first call (see core/platform/libraries.h).
 namespace lazy {
 ORVEX_LAZY_FUNCTION(ORVEX_POTRACE_SONAME, potrace_param_default)
 ORVEX_LAZY_FUNCTION(ORVEX_POTRACE_SONAME, potrace_param_free)

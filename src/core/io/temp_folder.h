@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/base/cleanup_on_signal.h"
+#include "core/platform/signals.h"
 
 namespace orvex::io {
 

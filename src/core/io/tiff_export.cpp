@@ -5,7 +5,7 @@
 #include <tiffio.h>
 
 #include "core/base/error.h"
-#include "core/base/lazy_library.h"
+#include "core/platform/libraries.h"
 #include "core/base/version.h"
 #include "core/io/picture_formats.h"
 
@@ -14,7 +14,7 @@ namespace orvex::io {
 // What a TIFF that libtiff cannot write says.
 constexpr const char* kTiffFailed = "Не удалось записать рисунок в формате TIFF";
 
-// libtiff is opened on the first call (see core/base/lazy_library.h).
+// libtiff is opened on the first call (see core/platform/libraries.h).
 namespace lazy {
 ORVEX_LAZY_FUNCTION(ORVEX_TIFF_SONAME, TIFFClientOpen)
 ORVEX_LAZY_FUNCTION(ORVEX_TIFF_SONAME, TIFFClose)

@@ -2,8 +2,9 @@
 
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 #include <utility>
+
+#include "core/platform/pages.h"
 
 namespace orvex::raster {
 
@@ -12,36 +13,19 @@ namespace {
 // From here on a block is worth its own mapping: a preview or a picture stays
 // on the heap, a full-size seal bitmap gets huge pages.
 constexpr size_t kMapFrom = size_t(1) << 20;
-constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kPage = size_t(4) << 10;
 
 }  // namespace
 
 PixelMemory::PixelMemory(size_t size) : size_(size) {
     if (size == 0) return;
-    if (size < kMapFrom) {
-        data_ = new uint8_t[size];  // default-initialised: not zeroed
-        return;
+    if (size >= kMapFrom) {
+        const platform::Pages pages = platform::mapPages(size);
+        data_ = pages.data;
+        mapped_ = pages.mapped;
+        if (data_) return;
     }
-    // Map a huge page more than needed and trim both ends, so the block starts
-    // on a huge-page boundary and the kernel can back it with 2 MiB pages; the
-    // tail past the last whole huge page takes 4 KiB pages, so a 2800-pixel
-    // seal does not hold a megabyte it never uses.
-    const size_t rounded = (size + kPage - 1) / kPage * kPage;
-    const size_t span = rounded + kHugePage;
-    void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    auto* base = static_cast<uint8_t*>(p);
-    const auto addr = reinterpret_cast<uintptr_t>(base);
-    const size_t lead = (kHugePage - addr % kHugePage) % kHugePage;
-    if (lead) munmap(base, lead);
-    const size_t tail = span - lead - rounded;
-    if (tail) munmap(base + lead + rounded, tail);
-    data_ = base + lead;
-    mapped_ = rounded;
-#ifdef MADV_HUGEPAGE
-    madvise(data_, mapped_, MADV_HUGEPAGE);  // a hint: where the kernel refuses, 4 KiB pages serve
-#endif
+    data_ = new uint8_t[size];  // default-initialised: not zeroed
 }
 
 PixelMemory PixelMemory::borrowed(uint8_t* data, size_t size) {
@@ -86,7 +70,7 @@ PixelMemory::~PixelMemory() { release(); }
 
 void PixelMemory::release() {
     if (borrowed_) borrowed_ = false;
-    else if (mapped_) munmap(data_, mapped_);
+    else if (mapped_) platform::releasePages({data_, mapped_});
     else delete[] data_;
     data_ = nullptr;
     size_ = 0;
@@ -95,9 +79,7 @@ void PixelMemory::release() {
 
 void PixelMemory::touch() {
     if (!data_ || borrowed_) return;
-#ifdef MADV_POPULATE_WRITE
-    if (mapped_ && madvise(data_, mapped_, MADV_POPULATE_WRITE) == 0) return;
-#endif
+    if (mapped_ && platform::populatePages({data_, mapped_})) return;
     // Older kernels: one write per small page (a huge page comes in whole at its first).
     for (size_t at = 0; at < size_; at += kPage) data_[at] = 0;
 }

@@ -1,8 +1,8 @@
 // The memory behind a bitmap's pixels. It is not zeroed on allocation: every
 // bitmap fills its pixels at once, and touching 15 MB twice costs a 2800 px
-// seal more than drawing it. Large blocks come straight from mmap aligned to
-// 2 MiB with transparent huge pages asked for, so filling them takes a few
-// page faults instead of thousands.
+// seal more than drawing it. Large blocks come straight from the system (see
+// core/platform/pages.h), so filling them takes a few page faults instead
+// of thousands.
 #pragma once
 
 #include <cstddef>

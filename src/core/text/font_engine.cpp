@@ -1,15 +1,9 @@
 #include "core/text/font_engine.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +18,7 @@
 #include <unordered_map>
 
 #include "core/base/numbers.h"
-#include "core/text/font_files.h"
+#include "core/platform/font_discovery.h"
 #include "core/text/symbol_fonts.h"
 
 namespace orvex::text {
@@ -56,72 +50,38 @@ struct Resolved {
     bool synthItalic = false;
 };
 
-// What every engine of the process shares: fontconfig's configuration, read
-// once, and the font files by name (immutable once listed).
+// What every engine of the process shares: the font files by name (immutable
+// once listed) and the font files' bytes.
 struct SharedFonts {
-    std::once_flag configOnce;
-    // fontconfig's whole configuration, read the first time a family is
-    // matched or the families are listed; seals in the pinned faces never need it.
-    void readConfiguration() {
-        std::call_once(configOnce, [] { FcInit(); });
-    }
-
-    // Font files by name among the faces fontconfig knows, listed once: from
-    // the system's font folders alone where it can (see font_files.h), from
-    // the whole configuration for a name those folders lack.
+    // Font files by name, listed once: from the font folders alone where they
+    // have it, from the whole configuration for a name they lack.
     std::once_flag folderOnce, allOnce;
     std::map<std::string, std::string> folderFiles, allFiles;
     void listFolders() {
-        std::call_once(folderOnce, [this] {
-            // The list is all that is kept: the configuration and the caches
-            // it mapped go at once, so they never add to a render's memory.
-            if (FcConfig* config = systemFolderConfig()) {
-                folderFiles = fontFilesByName(config);
-                FcConfigDestroy(config);
-            }
-        });
+        std::call_once(folderOnce, [this] { folderFiles = platform::listFontFolders(); });
     }
     const std::string* fileNamed(const char* name) {
         listFolders();
         if (auto it = folderFiles.find(name); it != folderFiles.end()) return &it->second;
-        std::call_once(allOnce, [this] {
-            readConfiguration();
-            allFiles = fontFilesByName(nullptr);
-        });
+        std::call_once(allOnce, [this] { allFiles = platform::listAllFontFiles(); });
         auto it = allFiles.find(name);
         return it == allFiles.end() ? nullptr : &it->second;
     }
 
-    // A font file's bytes, mapped once for every engine: each engine's faces
-    // read the same pages, which count once in the process's memory.
-    struct Mapped {
-        const FT_Byte* bytes = nullptr;
-        size_t size = 0;
-    };
-    std::mutex mappedMutex;
-    std::map<std::string, Mapped> mapped;
-    Mapped fontFile(const std::string& path) {
-        std::lock_guard lock(mappedMutex);
-        auto it = mapped.find(path);
-        if (it != mapped.end()) return it->second;
-        Mapped m;
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) m = {static_cast<const FT_Byte*>(p), static_cast<size_t>(st.st_size)};
-        }
-        if (fd >= 0) close(fd);
-        mapped.emplace(path, m);
-        return m;
+    // A font file's bytes, read once for every engine.
+    std::mutex bytesMutex;
+    std::map<std::string, platform::FontFileBytes> bytes;
+    platform::FontFileBytes fontFile(const std::string& path) {
+        std::lock_guard lock(bytesMutex);
+        auto it = bytes.find(path);
+        if (it == bytes.end()) it = bytes.emplace(path, platform::openFontFile(path)).first;
+        return it->second;
     }
 
-    // At the end of the process, after every engine: fontconfig's own caches
-    // freed, so leak checkers see a clean exit.
+    // At the end of the process, after every engine.
     ~SharedFonts() {
-        for (auto& [path, m] : mapped)
-            if (m.bytes) munmap(const_cast<FT_Byte*>(m.bytes), m.size);
-        FcFini();
+        for (auto& [path, b] : bytes) platform::releaseFontFile(b);
+        platform::endFontDiscovery();
     }
 };
 
@@ -160,16 +120,14 @@ struct FontEngine::Impl {
         if (lib) FT_Done_FreeType(lib);
     }
 
-    void readConfiguration() { shared.readConfiguration(); }
-
     Face* openFace(const std::string& file, int index) {
         auto key = std::make_pair(file, index);
         auto it = faces.find(key);
         if (it != faces.end()) return it->second.get();
         auto face = std::make_unique<Face>();
-        const SharedFonts::Mapped bytes = shared.fontFile(file);
-        const FT_Error failed = bytes.bytes ? FT_New_Memory_Face(lib, bytes.bytes, static_cast<FT_Long>(bytes.size),
-                                                                 index, &face->ft)
+        const platform::FontFileBytes bytes = shared.fontFile(file);
+        const FT_Error failed = bytes.data ? FT_New_Memory_Face(lib, bytes.data, static_cast<FT_Long>(bytes.size),
+                                                                index, &face->ft)
                                             : FT_New_Face(lib, file.c_str(), index, &face->ft);
         if (failed != 0) face->ft = nullptr;
         if (face->ft) {
@@ -204,36 +162,13 @@ struct FontEngine::Impl {
 
     // A face for a pattern; with `ch` non-zero the face must hold that character.
     Match fcMatch(const std::string& family, bool bold, bool italic, char32_t ch) {
-        readConfiguration();
-        FcPattern* p = FcPatternCreate();
-        if (!family.empty()) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-        if (ch) {
-            FcCharSet* cs = FcCharSetCreate();
-            FcCharSetAddChar(cs, ch);
-            FcPatternAddCharSet(p, FC_CHARSET, cs);
-            FcCharSetDestroy(cs);
-        }
-        FcConfigSubstitute(nullptr, p, FcMatchPattern);
-        FcDefaultSubstitute(p);
-        FcResult result;
-        FcPattern* m = FcFontMatch(nullptr, p, &result);
-        FcPatternDestroy(p);
         Match out{nullptr, false, false};
+        const std::optional<platform::FontMatch> m = platform::matchFont(family, bold, italic, ch);
         if (!m) return out;
-        FcChar8* file = nullptr;
-        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-        FcPatternGetString(m, FC_FILE, 0, &file);
-        FcPatternGetInteger(m, FC_INDEX, 0, &index);
-        FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(m, FC_SLANT, 0, &slant);
-        if (file) out.face = openFace(reinterpret_cast<const char*>(file), index);
+        out.face = openFace(m->file, m->index);
         if (out.face && !out.face->ft) out.face = nullptr;
-        out.synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-        out.synthItalic = italic && slant == FC_SLANT_ROMAN;
-        FcPatternDestroy(m);
+        out.synthBold = bold && !m->bold;
+        out.synthItalic = italic && !m->italic;
         return out;
     }
 
@@ -394,22 +329,8 @@ std::string FontEngine::resolvedFamily(const FontRequest& font, char32_t ch) {
 
 const std::vector<std::string>& FontEngine::families() {
     if (impl_->families) return *impl_->families;  // three lists of the window ask for it
-    impl_->readConfiguration();
-    std::set<std::string> names;
-    FcPattern* p = FcPatternCreate();
-    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fs = FcFontList(nullptr, p, os);
-    if (fs) {
-        for (int i = 0; i < fs->nfont; ++i) {
-            FcChar8* name = nullptr;
-            if (FcPatternGetString(fs->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch && name)
-                names.insert(reinterpret_cast<const char*>(name));
-        }
-        FcFontSetDestroy(fs);
-    }
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(p);
+    const std::vector<std::string> installed = platform::installedFamilies();
+    std::set<std::string> names(installed.begin(), installed.end());
     // The Windows names that resolve to a metric-compatible face are offered too.
     for (const char* alias : {"Arial", "Times New Roman", "Courier New"})
         if (impl_->pinnedFace(windowsFamilyFace(alias, false, false))) names.insert(alias);

@@ -1,4 +1,4 @@
-#include "core/base/lazy_library.h"
+#include "core/platform/libraries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The font files of the pinned faces, found from the system's font folders
 // alone: the same files the whole configuration finds, at a fraction of the cost.
-#include "core/text/font_files.h"
+#include "core/platform/font_files.h"
 
 #include <gtest/gtest.h>
 

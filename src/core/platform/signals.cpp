@@ -1,4 +1,16 @@
-#include "core/base/cleanup_on_signal.h"
+#include "core/platform/signals.h"
+
+#if defined(__EMSCRIPTEN__)
+
+// In the browser there are no signals to end the program by, and its files
+// live in memory that goes with the page: nothing to register.
+namespace orvex {
+CleanupOnSignal::CleanupOnSignal(const std::string&, Kind) {}
+CleanupOnSignal::~CleanupOnSignal() = default;
+void ignoreFileSizeSignal() {}
+}  // namespace orvex
+
+#else
 
 #include <atomic>
 #include <cerrno>
@@ -99,3 +111,5 @@ void ignoreFileSizeSignal() {
 }
 
 }  // namespace orvex
+
+#endif

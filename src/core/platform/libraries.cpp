@@ -1,6 +1,8 @@
-#include "core/base/lazy_library.h"
+#include "core/platform/libraries.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#endif
 
 #include <map>
 #include <mutex>
@@ -11,6 +13,11 @@
 namespace orvex {
 
 void* lazySymbol(const char* soname, const char* symbol) {
+#if defined(__EMSCRIPTEN__)
+    // No dynamic loader in the browser: what the build did not link is not there.
+    (void)symbol;
+    throw Error(std::string("Библиотека ") + soname + " недоступна в браузере");
+#else
     static std::mutex mutex;
     static std::map<std::string, void*> opened;  // kept open until the process ends
     const std::lock_guard<std::mutex> lock(mutex);
@@ -26,6 +33,7 @@ void* lazySymbol(const char* soname, const char* symbol) {
     void* address = dlsym(handle, symbol);
     if (!address) throw Error(std::string("В библиотеке ") + soname + " нет функции " + symbol);
     return address;
+#endif
 }
 
 }  // namespace orvex

@@ -10,6 +10,10 @@
 //     ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_create)
 //     }
 //     cairo_t* cr = lazy::cairo_create(surface);
+//
+// Where a library is not part of a build at all (no Cairo, libtiff or librsvg
+// in the browser), CMake compiles the feature's "_absent" file in place of the
+// one that calls it.
 #pragma once
 
 namespace orvex {
@@ -20,9 +24,15 @@ void* lazySymbol(const char* soname, const char* symbol);
 
 }  // namespace orvex
 
+#if defined(ORVEX_LIBRARIES_LINKED_IN)
+// A build without a dynamic loader (the browser's) links the libraries it has
+// into the program; the forwarder is then the function itself.
+#define ORVEX_LAZY_FUNCTION(soname, fn) using ::fn;
+#else
 #define ORVEX_LAZY_FUNCTION(soname, fn)                                                              \
     template <typename... Args>                                                                      \
     auto fn(Args... args) {                                                                          \
         static const auto real = reinterpret_cast<decltype(&::fn)>(::orvex::lazySymbol(soname, #fn)); \
         return real(args...);                                                                        \
     }
+#endif

@@ -1,4 +1,4 @@
-#include "core/text/font_files.h"
+#include "core/platform/font_files.h"
 
 #include <cstdlib>
 #include <fstream>
