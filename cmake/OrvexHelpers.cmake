@@ -88,19 +88,30 @@ endfunction()
 # generated/<name>.inc in the current build folder, and lets file.cpp of
 # orvex_core #include "<name>.inc": values computed once, at build time,
 # instead of at every start of the program.
+#
+# A cross build (the browser's) runs the tools built for this machine from
+# ORVEX_HOST_TOOLS, so both builds get the same tables to the last bit.
 function(orvex_build_time_table)
   cmake_parse_arguments(T "" "NAME;GENERATOR;INCLUDED_BY;COMMENT" "" ${ARGN})
   set(tool orvex_${T_NAME}_generator)
-  add_executable(${tool} ${T_GENERATOR})
-  orvex_warnings(${tool})
-  set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  if(CMAKE_CROSSCOMPILING)
+    if(NOT EXISTS "${ORVEX_HOST_TOOLS}/${tool}")
+      message(FATAL_ERROR "A cross build needs ${tool} built for this machine in ORVEX_HOST_TOOLS (${ORVEX_HOST_TOOLS})")
+    endif()
+    set(run "${ORVEX_HOST_TOOLS}/${tool}")
+  else()
+    add_executable(${tool} ${T_GENERATOR})
+    orvex_warnings(${tool})
+    set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+    set(run ${tool})
+  endif()
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/generated)
   set(table ${folder}/${T_NAME}.inc)
   add_custom_command(
     OUTPUT ${table}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${tool} ${table}
-    DEPENDS ${tool}
+    COMMAND ${run} ${table}
+    DEPENDS ${run}
     COMMENT "${T_COMMENT}"
     VERBATIM)
   add_custom_target(orvex_${T_NAME}_table DEPENDS ${table})

@@ -38,7 +38,7 @@
 #include "core/io/file_messages.h"
 #include "core/io/plate.h"
 #include "core/io/seal_picture.h"
-#include "core/io/smooth_pictures.h"
+#include "core/io/seal_save.h"
 #include "core/model/placeholders.h"
 #include "core/text/font_engine.h"
 
@@ -655,34 +655,11 @@ bool MainWindow::saveParameters(const QString& fileName) {
 bool MainWindow::saveSealPicture(const QString& fileName, const PictureSaveOptions& options) {
     AppState& s = *state_;
     const std::string name = io::withPictureExtension(ustr(fileName), io::PictureKind::Bmp16);
-    // The seal as it is, retouching included; its N pixels span the design's
-    // form size. A seal that is still exactly the design's render is rendered
-    // again instead: finer for tracing, or at the chosen dpi.
-    const model::TSealDesign& d = s.doc.design;
-    const double sizeMm = d.outline.formSizeMm;
     const io::PictureKind kind = io::pictureKindOf(name);
-    const int dpi = options.dpi;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const int freshSide = io::exportSide(io::isVectorPicture(kind), dpi, sizeMm, 0);
-        raster::Bitmap fresh;
-        if (freshSide > 0 && s.seal.plainRender()) {
-            model::TSealDesign design = d;  // rendering writes working values
-            if (io::isVectorPicture(kind)) io::smoothPictures(design, freshSide);  // traced: no pixel stairs
-            render::Renderer renderer(design);
-            fresh = raster::Bitmap(freshSide, freshSide, raster::PixelFormat::Rgb555);
-            renderer.preview(fresh, 1);
-        }
-        io::MakerOptions maker = options.maker;
-        // A render of the design ends at the design's outline; a retouched
-        // seal may have moved, so its own ink says where it ends.
-        if (s.seal.plainRender()) maker.outline = io::sealOutlineOf(d.outline);
-        io::SealPicture picture{fresh.empty() ? s.seal.bitmap() : fresh, sizeMm, d.inkColor, maker};
-        picture.redrawDpi = fresh.empty() ? dpi : 0;
-        picture.recordedDpi = dpi;  // as chosen, not as the whole pixels round it
-        picture.cutLine = options.cutLine && io::isVectorPicture(kind);
-        picture.bmpBits = io::defaultBmpBits(dpi);
-        io::saveSealPicture(name, picture);
+        const io::SealSave save(s.seal.bitmap(), s.seal.plainRender(), s.doc.design, kind, options);
+        io::saveSealPicture(name, save.picture());
         QApplication::restoreOverrideCursor();
     } catch (const Error& e) {
         QApplication::restoreOverrideCursor();

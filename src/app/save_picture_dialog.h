@@ -7,6 +7,7 @@
 #include <QFileDialog>
 
 #include "core/io/maker_options.h"
+#include "core/io/seal_save.h"
 
 class QCheckBox;
 class QSpinBox;
@@ -14,11 +15,7 @@ class QSpinBox;
 namespace orvex::app {
 
 // What the user chose besides the file: kept by the window between saves.
-struct PictureSaveOptions {
-    io::MakerOptions maker;
-    int dpi = 0;  // 0: the seal bitmap's own size
-    bool cutLine = false;  // vector formats: the outline on a layer of its own
-};
+using PictureSaveOptions = io::SealSaveOptions;
 
 class SavePictureDialog : public QFileDialog {
     Q_OBJECT

@@ -19,24 +19,6 @@ std::string ArgReader::value(const std::string& option) {
     return v;
 }
 
-bool parseDecimal(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
-    if (text.empty() || text.front() == '+') return false;
-    int64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
-bool parseRgbHex(std::string_view hex, TColor& out) {
-    if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
-    unsigned v = 0;
-    const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), v, 16);
-    if (hex.size() != 6 || ec != std::errc() || end != hex.data() + hex.size()) return false;
-    out = makeColor(static_cast<int>(v >> 16), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
-    return true;
-}
-
 int ArgReader::intValue(const std::string& option, int lo, int hi) {
     const std::string text = value(option);
     int64_t v = 0;

@@ -40,12 +40,6 @@ decltype(auto) namingFile(const std::string& path, Work&& work) {
 
 inline bool isOption(const std::string& a) { return a.size() > 1 && a[0] == '-' && a[1] == '-'; }
 
-// The one grammar of whole numbers on the command line: decimal digits with
-// an optional minus sign, nothing around them, within [lo, hi].
-bool parseDecimal(std::string_view text, int64_t lo, int64_t hi, int64_t& out);
-// RRGGBB in hexadecimal as HTML writes colours (RR is red), with an optional
-// leading '#'; the TColor it names.
-bool parseRgbHex(std::string_view text, TColor& out);
 
 class ArgReader {
 public:

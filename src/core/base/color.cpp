@@ -1,5 +1,7 @@
 #include "core/base/color.h"
 
+#include <charconv>
+
 #include <array>
 
 namespace orvex {
@@ -47,6 +49,15 @@ TColor colorToRgb(TColor c) {
         return index < kSystemColors.size() ? kSystemColors[index] : clBlack;
     }
     return static_cast<TColor>(static_cast<uint32_t>(c) & 0x00FFFFFFu);
+}
+
+bool parseRgbHex(std::string_view hex, TColor& out) {
+    if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
+    unsigned v = 0;
+    const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), v, 16);
+    if (hex.size() != 6 || ec != std::errc() || end != hex.data() + hex.size()) return false;
+    out = makeColor(static_cast<int>(v >> 16), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
+    return true;
 }
 
 }  // namespace orvex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace orvex {
 
@@ -42,5 +43,9 @@ TColor colorToRgb(TColor c);
 constexpr TColor inverseColor(TColor c) {
     return makeColor(255 - colorRed(c), 255 - colorGreen(c), 255 - colorBlue(c));
 }
+
+// RRGGBB in hexadecimal as HTML writes colours (RR is red), with an optional
+// leading '#'; the TColor it names.
+bool parseRgbHex(std::string_view text, TColor& out);
 
 }  // namespace orvex

@@ -277,4 +277,13 @@ std::string formatFixed(double v, int decimals) {
     return s;
 }
 
+bool parseDecimal(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
+    if (text.empty() || text.front() == '+') return false;
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace orvex

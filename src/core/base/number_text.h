@@ -62,4 +62,8 @@ int32_t parseWhole(std::string_view text, const NumberLocale& locale, bool group
 // reads as a number become those of `to`; any other text stays as it is.
 std::string renotate(std::string_view text, const NumberLocale& to, bool decimal, bool grouped);
 
+// The one grammar of whole numbers of the command line and of set's values:
+// decimal digits with an optional minus sign, nothing around them, within [lo, hi].
+bool parseDecimal(std::string_view text, int64_t lo, int64_t hi, int64_t& out);
+
 }  // namespace orvex

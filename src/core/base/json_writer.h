@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::cli {
+namespace orvex {
 
 class JsonWriter {
 public:
@@ -117,4 +117,4 @@ private:
     bool afterKey_ = false;
 };
 
-}  // namespace orvex::cli
+}  // namespace orvex
