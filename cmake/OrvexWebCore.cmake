@@ -12,3 +12,6 @@ target_link_libraries(orvex_core PUBLIC ${web_libs})
 # potrace is linked in, called directly (core/platform/libraries.h); the
 # libraries that are not here never get a name to open.
 target_compile_definitions(orvex_core PRIVATE ORVEX_LIBRARIES_LINKED_IN ORVEX_POTRACE_SONAME="potrace")
+# Errors are exceptions throughout the core: caught, not aborted on.
+target_compile_options(orvex_core PUBLIC -fexceptions)
+target_link_options(orvex_core PUBLIC -fexceptions)

@@ -38,6 +38,7 @@
 #include "core/io/file_messages.h"
 #include "core/io/plate.h"
 #include "core/io/seal_picture.h"
+#include "core/form/field_captions.h"
 #include "core/io/seal_save.h"
 #include "core/model/placeholders.h"
 #include "core/text/font_engine.h"
@@ -120,18 +121,14 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     s.renderer.setProgressSink(progress_.get());
     s.seal.setProgressSink(progress_.get());
 
-    const std::pair<const char*, Page* (*)(AppState&, Bindings&)> pages[] = {
-        // Alt and the marked letter opens a page.
-        {"&Строки", makeRingTextPage},
-        {"П&араметры строк", makeRingParamsPage},
-        {"&Центр", makeCenterPage},
-        {"&Форма", makeOutlinePage},
-        {"Создание и &редактирование", makeSealPage},
-    };
-    for (const auto& [caption, make] : pages) {
-        Page* page = make(s, *bindings_);
+    // The pages in the order and with the captions of form::pages().
+    Page* (*const makers[])(AppState&, Bindings&) = {makeRingTextPage, makeRingParamsPage, makeCenterPage,
+                                                     makeOutlinePage, makeSealPage};
+    static_assert(std::size(makers) == static_cast<size_t>(form::Page::None));
+    for (const form::PageInfo& info : form::pages()) {
+        Page* page = makers[static_cast<size_t>(info.page)](s, *bindings_);
         pages_.push_back(page);
-        tabs_->addTab(page, caption);
+        tabs_->addTab(page, qstr(info.caption));
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { statusBar()->clearMessage(); });
     makeKeyboardReachable(this, s, *bindings_);

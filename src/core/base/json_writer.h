@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/decimal.h"
+
 namespace orvex {
 
 class JsonWriter {
@@ -45,9 +47,7 @@ public:
             out_ += "null";
             return;
         }
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
+        out_ += platform::shortestDecimal(v);
     }
     template <typename T>
     void field(const std::string& k, const T& v) {

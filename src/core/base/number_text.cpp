@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/base/error.h"
+#include "core/platform/decimal.h"
 
 namespace orvex {
 
@@ -14,9 +15,7 @@ std::string formatGeneral(double value, char decimalSeparator) {
 
     // 15 significant digits, correctly rounded: d.dddddddddddddde±XX. to_chars
     // writes a point whatever the C library's locale says.
-    char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    std::string s(buf, written.ptr);
+    std::string s = platform::scientificDecimal(value, 14);
     bool negative = s[0] == '-';
     if (negative) s.erase(0, 1);
     size_t ePos = s.find('e');
@@ -99,15 +98,13 @@ bool tryParseFloat(std::string_view text, char decimalSeparator, double& out) {
     if (!normal.empty() && normal.back() == '.') normal.pop_back();
     if (normal.size() > 1 && normal[normal.size() - 1] == 'e') return false;
     double v = 0;
-    auto [ptr, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), v);
-    if (ec != std::errc() || ptr != normal.data() + normal.size()) {
+    if (!platform::readDecimal(normal, v)) {
         // "1.e5" style: from_chars wants a digit after the point; retry without it.
         std::string alt = normal;
         size_t dot = alt.find(".e");
         if (dot == std::string::npos) return false;
         alt.erase(dot, 1);
-        auto r = std::from_chars(alt.data(), alt.data() + alt.size(), v);
-        if (r.ec != std::errc() || r.ptr != alt.data() + alt.size()) return false;
+        if (!platform::readDecimal(alt, v)) return false;
     }
     if (!std::isfinite(v)) return false;
     out = v;
@@ -266,9 +263,7 @@ std::string renotate(std::string_view text, const NumberLocale& to, bool decimal
 }
 
 std::string formatFixed(double v, int decimals) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    std::string s(buf, r.ptr);
+    std::string s = platform::fixedDecimal(v, decimals);
     if (s.find('.') != std::string::npos) {
         s.erase(s.find_last_not_of('0') + 1);
         if (s.back() == '.') s.pop_back();

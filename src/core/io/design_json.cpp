@@ -90,6 +90,12 @@ std::string_view part(std::string_view key, int n) {
 
 }  // namespace
 
+std::string fieldJson(const form::Field& field, const model::TSealDesign& design, int index) {
+    JsonWriter j;
+    fieldValue(j, field, design, index);
+    return j.str();
+}
+
 std::string designJson(const io::Document& doc) {
     const model::TSealDesign& d = doc.design;
     JsonWriter j;

@@ -6,10 +6,14 @@
 
 #include <string>
 
+#include "core/form/fields.h"
 #include "core/io/parameters.h"
 
 namespace orvex::io {
 
 std::string designJson(const Document& document);
+
+// One field's value as designJson writes it (index 1-based for indexed fields).
+std::string fieldJson(const form::Field& field, const model::TSealDesign& design, int index);
 
 }  // namespace orvex::io

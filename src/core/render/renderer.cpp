@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/geometry/outline.h"
+#include "core/platform/threads.h"
 #include "core/text/font_engine.h"
 
 namespace orvex::render {
@@ -91,9 +92,9 @@ std::optional<bool> Renderer::drawInBands(raster::Bitmap& target, int value) {
     std::exception_ptr failed;
     bool drawn = false;
     {
-        std::jthread thread;
+        platform::JoiningThread thread;
         try {
-            thread = std::jthread([&] {
+            thread = platform::JoiningThread([&] {
                 try {
                     other.renderer.drawStages(top, value);
                 } catch (...) {

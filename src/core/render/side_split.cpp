@@ -29,7 +29,7 @@
 // bit-identical numbers.
 #include "core/render/side_split.h"
 
-#include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,6 +37,17 @@
 namespace orvex::render {
 
 namespace {
+
+std::uint64_t bitsOf(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+double doubleOf(std::uint64_t bits) {
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -73,15 +84,15 @@ double largestFittingStart(double term, double limit) {
     const double guess = limit - term;
     if (guess >= 0.0 && guess < kInfinity && fits(guess) && !fits(std::nextafter(guess, kInfinity))) return guess;
     std::uint64_t lo = 0;                                    // fits
-    std::uint64_t hi = std::bit_cast<std::uint64_t>(kInfinity);  // does not fit
+    std::uint64_t hi = bitsOf(kInfinity);  // does not fit
     while (hi - lo > 1) {
         const std::uint64_t mid = lo + (hi - lo) / 2;
-        if (fits(std::bit_cast<double>(mid)))
+        if (fits(doubleOf(mid)))
             lo = mid;
         else
             hi = mid;
     }
-    return std::bit_cast<double>(lo);
+    return doubleOf(lo);
 }
 
 std::vector<int> oneWordPerGroup(int words) {

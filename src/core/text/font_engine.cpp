@@ -19,6 +19,7 @@
 
 #include "core/base/numbers.h"
 #include "core/platform/font_discovery.h"
+#include "core/platform/threads.h"
 #include "core/text/symbol_fonts.h"
 
 namespace orvex::text {
@@ -93,7 +94,7 @@ SharedFonts& sharedFonts() {
 // The thread that lists the font files ahead of the first glyph; joined at
 // the end of the process, before the shared lists (constructed earlier) go.
 struct Prefetch {
-    std::jthread thread;
+    platform::JoiningThread thread;
 };
 
 }  // namespace
@@ -290,7 +291,7 @@ void FontEngine::listFontFilesAhead() {
     static std::once_flag started;
     std::call_once(started, [&] {
         try {
-            prefetch.thread = std::jthread([&shared] { shared.listFolders(); });
+            prefetch.thread = platform::JoiningThread([&shared] { shared.listFolders(); });
         } catch (const std::system_error&) {
             // No thread: the first glyph lists them.
         }
