@@ -252,7 +252,7 @@ private slots:
 
     void borderSampleInProportion() {
         orvex::model::TBorder border;  // 0.4, 0.2, 0.4
-        orvex::raster::Bitmap b = orvex::app::borderSample(border);
+        orvex::raster::Bitmap b = orvex::render::borderSample(border);
         QCOMPARE(b.width(), 81);
         QCOMPARE(b.height(), 31);
         for (int y = 0; y < 31; ++y) {
@@ -261,11 +261,11 @@ private slots:
             QCOMPARE(b.pixel(80, y), ink ? orvex::clBlack : orvex::clWhite);
         }
         border.borderLine2Thickness = 0;
-        b = orvex::app::borderSample(border);
+        b = orvex::render::borderSample(border);
         QCOMPARE(b.pixel(40, 30), orvex::clWhite);  // line 2 lies below the sample
         QCOMPARE(b.pixel(40, 15), orvex::clBlack);
         border.borderLine1Thickness = border.borderGap = 0;
-        b = orvex::app::borderSample(border);
+        b = orvex::render::borderSample(border);
         for (int y = 0; y < 31; ++y) QCOMPARE(b.pixel(40, y), orvex::clWhite);
     }
 

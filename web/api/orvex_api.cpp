@@ -20,6 +20,7 @@
 #include "core/io/seal_picture.h"
 #include "core/io/seal_save.h"
 #include "core/model/outline_kind.h"
+#include "core/render/outline_thumbnail.h"
 #include "core/render/renderer.h"
 #include "core/retouch/random.h"
 #include "core/retouch/seal_editor.h"
@@ -226,6 +227,10 @@ int orvex_set(const char* key, const char* value) {
         else
             s.form->editField(at, v);
     });
+}
+
+int orvex_thumbnail_rgba(void) {
+    return guarded([] { keepRgba(render::outlineThumbnail(current().doc.design.outline)); });
 }
 
 int orvex_thumbnail_move(int x, int y) {

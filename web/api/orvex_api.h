@@ -43,7 +43,9 @@ const char* orvex_get(const char* key);
  * fields are placed at once, one by one. */
 int orvex_set(const char* key, const char* value);
 
-/* The outline thumbnail's mouse (polyline drawing by clicks), in its pixels. */
+/* The outline thumbnail (150 x 150, RGBA, the result) and its mouse: a
+ * polyline is drawn by clicks, as on the window's "Форма" page. */
+int orvex_thumbnail_rgba(void);
 int orvex_thumbnail_move(int x, int y);
 int orvex_thumbnail_up(int right, int x, int y);
 

@@ -303,7 +303,7 @@ void OutlinePage::thumbnailReleased(bool right, int x, int y) {
 void OutlinePage::redrawThumbnail() {
     const model::TOutline& o = state_.doc.design.outline;
     if (o.outlineSet == 1) blank_ = false;
-    sform_->setPicture(toImage(outlineThumbnail(o, blank_)));
+    sform_->setPicture(toImage(render::outlineThumbnail(o, blank_)));
     sform_->setCursor(o.outlineSet == 0 ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
@@ -362,7 +362,7 @@ void OutlinePage::refresh() {
     const double widths[3] = {d.border.borderLine1Thickness, d.border.borderLine2Thickness, d.border.borderGap};
     if (!std::equal(widths, widths + 3, sampleWidths_)) {
         std::copy(widths, widths + 3, sampleWidths_);
-        image2_->showPicture(toImage(borderSample(d.border)), true);
+        image2_->showPicture(toImage(render::borderSample(d.border)), true);
     }
     if (imageramka_->image().isNull() || !(shownBorderPicture_ == d.border.pictureBorderImage)) {
         shownBorderPicture_ = d.border.pictureBorderImage;
