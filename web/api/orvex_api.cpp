@@ -108,6 +108,13 @@ raster::Bitmap renderDesign(int side, bool preview) {
     return target;
 }
 
+// The file kinds the page writes.
+io::PictureKind rasterKind(const std::string& kind) {
+    if (kind == "png") return io::PictureKind::Png;
+    if (kind == "bmp") return io::PictureKind::Bmp16;
+    throw Error("Неизвестный вид файла: " + kind);
+}
+
 const char* kindName(form::FieldKind k) {
     switch (k) {
         case form::FieldKind::Number: return "number";
@@ -245,14 +252,16 @@ int orvex_render_rgba(int side, int preview) {
     return guarded([&] { keepRgba(renderDesign(side, preview != 0)); });
 }
 
-int orvex_render_png(int side, int preview) {
+int orvex_render_file(int side, int preview, const char* kind) {
     return guarded([&] {
+        const io::PictureKind pk = rasterKind(kind);
         const raster::Bitmap seal = renderDesign(side, preview != 0);
-        const model::TSealDesign& d = current().doc.design;
-        const io::SealSave save(seal, true, d, io::PictureKind::Png, {});
-        keepBytes(io::encodeSealPicture(io::PictureKind::Png, save.picture()));
+        const io::SealSave save(seal, true, current().doc.design, pk, {});
+        keepBytes(io::encodeSealPicture(pk, save.picture()));
     });
 }
+
+int orvex_render_png(int side, int preview) { return orvex_render_file(side, preview, "png"); }
 
 int orvex_seal_create(void) {
     return guarded([] {
@@ -315,11 +324,7 @@ int orvex_seal_file(const char* kind) {
     return guarded([&] {
         const retouch::SealEditor& e = *current().seal;
         if (!e.sealCreated()) throw Error("Печать не создана");
-        const std::string k = kind;
-        const io::PictureKind pk = k == "png" ? io::PictureKind::Png
-                                   : k == "bmp" ? io::PictureKind::Bmp16
-                                   : k == "svg" ? io::PictureKind::Svg
-                                                : throw Error("Неизвестный вид файла: " + k);
+        const io::PictureKind pk = std::string(kind) == "svg" ? io::PictureKind::Svg : rasterKind(kind);
         const io::SealSave save(e.bitmap(), e.plainRender(), current().doc.design, pk, {});
         keepBytes(io::encodeSealPicture(pk, save.picture()));
     });

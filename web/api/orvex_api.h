@@ -53,6 +53,8 @@ int orvex_thumbnail_up(int right, int x, int y);
  * draws as the window's preview does, full as "Создать" does. */
 int orvex_render_rgba(int side, int preview);
 int orvex_render_png(int side, int preview);
+/* The same as a file ("png" or "bmp"), as orvex-cli render --size writes it. */
+int orvex_render_file(int side, int preview, const char* kind);
 
 /* The seal bitmap ("Создание и редактирование"). */
 int orvex_seal_create(void); /* at retouch.resolution */
