@@ -1,0 +1,60 @@
+// The module and orvex-cli agree on files: the same edits give the same .rvx
+// bytes, a design orvex-cli made dumps the same, and a broken file is refused
+// with the design left as it was.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+import { loadOrvex, root } from './module.mjs';
+
+const cli = process.env.ORVEX_CLI || path.join(root, 'build/bin/orvex-cli');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orvex-web-'));
+const env = { ...process.env, LC_ALL: 'C.UTF-8', LANG: 'C.UTF-8' };
+const run = (...args) => execFileSync(cli, args, { cwd: work, env, maxBuffer: 64 << 20 });
+const orvex = await loadOrvex();
+
+// Edits of every kind of field a page sends, outline placement included.
+const edits = [
+  ['upperText', 'ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ'],
+  ['lowerText', 'г. Москва'],
+  ['center.centerText', 'ДЛЯ\nДОКУМЕНТОВ'],
+  ['ringLines.2.topOffset', '1.25'],
+  ['ringLines.50.charWidthPercent', '120'],
+  ['border.borderGap', '0.75'],
+  ['border.borderColor', '#1a2b3c'],
+  ['centerPictures.1.enabled', '0'],
+  ['inkColor', '#203080'],
+  ['outline.outlineKind', '2'],
+  ['outline.polygonCornerCount', '6'],
+  ['outline.outlineRadius', '19.5'],
+  ['retouch.resolution', '2800'],
+];
+
+test('the same edits give the same .rvx bytes as orvex-cli set', () => {
+  run('new', 'cli.rvx');
+  run('set', 'cli.rvx', 'cli.rvx', ...edits.map(([k, v]) => `${k}=${v}`));
+  orvex.check(orvex.call('orvex_new'));
+  for (const [k, v] of edits) orvex.set(k, v);
+  assert.ok(orvex.saveRvx().equals(fs.readFileSync(path.join(work, 'cli.rvx'))));
+});
+
+test("a design orvex-cli made dumps as orvex-cli dumps it, and saves back unchanged", () => {
+  run('fill', 'Печать организации', 'company.rvx', 'Название=ООО "Ромашка"', 'ОГРН=1026900000000', 'ИНН=6901234567', 'Город=Тверь');
+  const bytes = fs.readFileSync(path.join(work, 'company.rvx'));
+  orvex.openRvx(bytes);
+  assert.equal(orvex.dump(), run('dump', 'company.rvx').toString('utf8'));
+  assert.ok(orvex.saveRvx().equals(bytes));
+});
+
+test('a broken file is refused and the design stays', () => {
+  orvex.check(orvex.call('orvex_new'));
+  orvex.set('upperText', 'ОСТАЁТСЯ');
+  const before = orvex.dump();
+  const bytes = fs.readFileSync(path.join(work, 'cli.rvx'));
+  assert.throws(() => orvex.openRvx(bytes.subarray(0, 100)), /Read beyond end of file/);
+  assert.throws(() => orvex.set('ringLines.2.topOffset', '1,5'), /ringLines\.2\.topOffset/);
+  assert.throws(() => orvex.set('nosuch.key', '1'), /nosuch/);
+  assert.equal(orvex.dump(), before);
+});
