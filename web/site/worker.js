@@ -1,0 +1,195 @@
+'use strict';
+// The core lives in this worker rather than on the page: the font faces are
+// lazy files of the module's file system, fetched by synchronous requests the
+// moment the core opens one, and browsers allow those only off the main
+// thread. The page talks to it with messages {id, op, args}; every answer is
+// {id, ok, value} or {id, ok: false, error}, in the order the calls came, so a
+// render sent after a set always draws what the set changed.
+importScripts('orvex.js');
+
+let M = null;  // the module, once started
+let C = null;  // its C calls
+
+const started = start();
+
+async function start() {
+  const indexText = fetch('fonts/fonts.index').then((r) => {
+    if (!r.ok) throw new Error('Не удалось загрузить список шрифтов (' + r.status + ')');
+    return r.text();
+  });
+  const [mod, index] = await Promise.all([createOrvex({}), indexText]);
+  const fs = mod.FS;
+  for (const dir of ['/fonts', '/tmp']) {
+    try { fs.mkdir(dir); } catch (e) { /* already there */ }
+  }
+  fs.writeFile('/fonts/fonts.index', index);
+  for (const line of index.split('\n')) {
+    const name = line.split('\t')[0].trim();
+    if (name) fs.createLazyFile('/fonts', name, 'fonts/' + name, true, false);
+  }
+  M = mod;
+  const w = (name, ret, args) => mod.cwrap(name, ret, args);
+  C = {
+    fields: w('orvex_fields', 'string', []),
+    error: w('orvex_error', 'string', []),
+    warnings: w('orvex_warnings', 'string', []),
+    data: mod._orvex_result_data,
+    size: mod._orvex_result_size,
+    width: mod._orvex_result_width,
+    height: mod._orvex_result_height,
+    newDesign: mod._orvex_new,
+    openRvx: mod._orvex_open_rvx,
+    saveRvx: mod._orvex_save_rvx,
+    dump: w('orvex_dump', 'string', []),
+    get: w('orvex_get', 'string', ['string']),
+    set: w('orvex_set', 'number', ['string', 'string']),
+    thumbnail: mod._orvex_thumbnail_rgba,
+    thumbMove: mod._orvex_thumbnail_move,
+    thumbUp: mod._orvex_thumbnail_up,
+    render: mod._orvex_render_rgba,
+    sealCreate: mod._orvex_seal_create,
+    sealSeed: mod._orvex_seal_seed,
+    sealApply: w('orvex_seal_apply', 'number', ['string', 'number', 'number']),
+    sealUndo: mod._orvex_seal_undo,
+    sealRedo: mod._orvex_seal_redo,
+    canUndo: mod._orvex_seal_can_undo,
+    canRedo: mod._orvex_seal_can_redo,
+    sealRgba: mod._orvex_seal_rgba,
+    sealFile: w('orvex_seal_file', 'number', ['string']),
+  };
+}
+
+class CoreError extends Error {}
+
+// A call that answers 0/1: a 1 becomes the core's message.
+function check(code) {
+  if (code !== 0) throw new CoreError(C.error() || 'Ошибка');
+}
+
+// The result bytes, copied out of the module's memory (which may move as it
+// grows) into a buffer of their own that can be handed to the page.
+function resultBytes() {
+  const p = C.data(), n = C.size();
+  return M.HEAPU8.slice(p, p + n);
+}
+
+function resultPixels() {
+  const width = C.width(), height = C.height();
+  const bytes = resultBytes();
+  return { value: { width, height, buffer: bytes.buffer }, transfer: [bytes.buffer] };
+}
+
+function sealState(withPixels) {
+  const state = { canUndo: C.canUndo() === 1, canRedo: C.canRedo() === 1, width: 0, height: 0, buffer: null };
+  if (!withPixels) return { value: state };
+  check(C.sealRgba());
+  const px = resultPixels();
+  Object.assign(state, px.value);
+  return { value: state, transfer: px.transfer };
+}
+
+const ops = {
+  init(seed) {
+    C.sealSeed(seed >>> 0);
+    return { value: { fields: JSON.parse(C.fields()), dump: JSON.parse(C.dump()) } };
+  },
+  dump() { return { value: JSON.parse(C.dump()) }; },
+  get(key) {
+    const text = C.get(key);
+    if (text === '') throw new CoreError(C.error());
+    return { value: JSON.parse(text) };
+  },
+  // A failed set is an ordinary answer, not an exception: the page shows the
+  // message beside the field and keeps what was typed.
+  set(key, text) {
+    return { value: C.set(key, text) === 0 ? null : (C.error() || 'Ошибка') };
+  },
+  picture(key, bytes) {
+    const path = '/tmp/pic';
+    M.FS.writeFile(path, new Uint8Array(bytes));
+    try {
+      return { value: C.set(key, '@' + path) === 0 ? null : (C.error() || 'Ошибка') };
+    } finally {
+      M.FS.unlink(path);
+    }
+  },
+  render(side, preview) {
+    check(C.render(side, preview ? 1 : 0));
+    return resultPixels();
+  },
+  thumbnail() {
+    check(C.thumbnail());
+    return resultPixels();
+  },
+  thumbMove(x, y) {
+    check(C.thumbMove(x, y));
+    return ops.thumbnail();
+  },
+  thumbUp(right, x, y) {
+    check(C.thumbUp(right ? 1 : 0, x, y));
+    return ops.thumbnail();
+  },
+  newDesign() {
+    check(C.newDesign());
+    return { value: JSON.parse(C.dump()) };
+  },
+  openRvx(bytes) {
+    const data = new Uint8Array(bytes);
+    const p = M._malloc(Math.max(1, data.length));
+    try {
+      M.HEAPU8.set(data, p);
+      check(C.openRvx(p, data.length));
+    } finally {
+      M._free(p);
+    }
+    return { value: { warnings: C.warnings(), dump: JSON.parse(C.dump()) } };
+  },
+  saveRvx() {
+    check(C.saveRvx());
+    const bytes = resultBytes();
+    return { value: bytes.buffer, transfer: [bytes.buffer] };
+  },
+  sealState() { return sealState(true); },
+  sealCreate() {
+    check(C.sealCreate());
+    return sealState(true);
+  },
+  sealApply(op, a, b) {
+    check(C.sealApply(op, a | 0, b | 0));
+    return sealState(true);
+  },
+  sealUndo() {
+    C.sealUndo();
+    return sealState(true);
+  },
+  sealRedo() {
+    C.sealRedo();
+    return sealState(true);
+  },
+  sealFile(kind) {
+    check(C.sealFile(kind));
+    const bytes = resultBytes();
+    return { value: bytes.buffer, transfer: [bytes.buffer] };
+  },
+};
+
+let dead = null;  // the module's abort: nothing more can be asked of it
+
+self.onmessage = async (e) => {
+  const { id, op, args } = e.data;
+  try {
+    await started;
+    if (dead) throw new Error(dead);
+    const fn = ops[op];
+    if (!fn) throw new Error('Неизвестная операция: ' + op);
+    const t0 = performance.now();
+    const { value, transfer } = fn(...(args || []));
+    self.postMessage({ id, ok: true, value, ms: performance.now() - t0 }, transfer || []);
+  } catch (err) {
+    const known = err instanceof CoreError;
+    if (!known && err instanceof WebAssembly.RuntimeError) {
+      dead = 'Модуль остановился с ошибкой (' + err.message + '); перезагрузите страницу';
+    }
+    self.postMessage({ id, ok: false, error: dead || (err && err.message) || String(err), core: known });
+  }
+};
