@@ -7,7 +7,7 @@ import { russianMessage } from './notation.js';
 const PREVIEW_SIDE = 500;
 const $ = (id) => document.getElementById(id);
 
-const core = new Core('worker.js');
+const core = new Core('worker.js', window.orvexWorker);
 const timings = { start: performance.now(), firstPreview: null, lastEdit: null, lastCreate: null };
 
 let resolveReady, rejectReady;
@@ -65,6 +65,7 @@ function requestPreview(stamp = performance.now()) {
     preview.ctx.putImageData(new ImageData(new Uint8ClampedArray(px.buffer), px.width, px.height), 0, 0);
     const now = performance.now();
     timings.lastEdit = now - asked;
+    (timings.renders ||= []).push([Math.round(now - asked), Math.round(px.ms)]);
     $('preview-status').textContent = '';
     window.dispatchEvent(new CustomEvent('orvex-preview', { detail: { ms: now - asked } }));
     if (timings.firstPreview === null) {
@@ -116,21 +117,27 @@ function showSeal(state) {
   seal.canUndo = !!state.canUndo;
   seal.canRedo = !!state.canRedo;
   const canvas = $('seal');
-  if (state.buffer && state.width > 0) {
-    if (canvas.width !== state.width || canvas.height !== state.height) {
-      canvas.width = state.width;
-      canvas.height = state.height;
+  if (state.width > 0 && (state.drawn || state.buffer)) {
+    if (state.buffer) {
+      if (canvas.width !== state.width || canvas.height !== state.height) {
+        canvas.width = state.width;
+        canvas.height = state.height;
+      }
+      const t0 = performance.now();
+      canvas.getContext('2d', { alpha: false })
+        .putImageData(new ImageData(new Uint8ClampedArray(state.buffer), state.width, state.height), 0, 0);
+      state.timing.draw = performance.now() - t0;
     }
-    canvas.getContext('2d', { alpha: false })
-      .putImageData(new ImageData(new Uint8ClampedArray(state.buffer), state.width, state.height), 0, 0);
     seal.shown = true;
     seal.width = state.width;
     seal.height = state.height;
     $('seal-info').textContent = `${state.width} × ${state.height} пикс.`;
-  } else if (state.buffer !== undefined && state.width === 0) {
+  } else if (state.width === 0) {
     seal.shown = false;
+    seal.width = seal.height = 0;
     $('seal-info').textContent = '';
   }
+  if (state.timing) timings.seal = Object.assign(state.timing, { op: core.lastMs });
   canvas.hidden = !seal.shown;
   $('seal-empty').hidden = seal.shown;
   fitSeal();
@@ -143,7 +150,7 @@ function fitSeal() {
   const canvas = $('seal');
   if (canvas.hidden) return;
   const shown = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
-  canvas.classList.toggle('pixelated', shown >= canvas.width);
+  canvas.classList.toggle('pixelated', shown >= seal.width);
 }
 
 function sealError(text) {
@@ -217,8 +224,8 @@ function buildSealTools(section) {
     if (!mode || seal.busy) return;
     const canvas = e.currentTarget;
     const r = canvas.getBoundingClientRect();
-    const x = Math.floor(((e.clientX - r.left) * canvas.width) / r.width);
-    const y = Math.floor(((e.clientY - r.top) * canvas.height) / r.height);
+    const x = Math.floor(((e.clientX - r.left) * seal.width) / r.width);
+    const y = Math.floor(((e.clientY - r.top) * seal.height) / r.height);
     if (mode === 'fill') sealWork('Заливка…', 'sealApply', 'fill', x, y);
     else {
       const blur = retouchMode() === 1;
@@ -366,8 +373,11 @@ async function start() {
     rejectReady(e);
     return;
   }
+  timings.boot = Object.fromEntries(Object.entries(init.boot).map(([k, v]) => [k, Math.round(v - performance.timeOrigin)]));
+  timings.boot.initAt = Math.round(performance.now());
   // The preview first: the form is built while it is drawn.
   requestPreview(timings.start);
+  window.orvexReady.then(prepareMemory, () => {});
 
   const root = $('form');
   root.replaceChildren();
@@ -392,7 +402,33 @@ async function start() {
   form.showDesign(init.dump);
   root.setAttribute('aria-busy', 'false');
   form.redrawThumbnail();
+  const canvas = $('seal');
+  if (canvas.transferControlToOffscreen) {
+    try {
+      await core.call('sealCanvas', canvas.transferControlToOffscreen());
+    } catch (e) { /* the pixels then come as a buffer */ }
+  }
   core.call('sealState').then(showSeal, () => {});
+}
+
+// See prepare in worker.js: the memory a large seal needs is written once
+// after start-up, a few megabytes at a time, each step only when the worker
+// has nothing else to do, so that typing is never kept waiting for long.
+function prepareMemory() {
+  const total = 128 << 20, steps = 32;
+  const t0 = performance.now();
+  let step = 0;
+  const next = () => {
+    if (core.pending.size) return setTimeout(next, 50);
+    core.call('prepare', step, steps, total).then((going) => {
+      if (!going || ++step >= steps) {
+        timings.prepared = performance.now() - t0;
+        return;
+      }
+      setTimeout(next, 0);
+    }, () => {});
+  };
+  next();
 }
 
 // The hooks an end-to-end test (or a curious console) calls.

@@ -5,8 +5,8 @@
 export class CoreError extends Error {}
 
 export class Core {
-  constructor(url) {
-    this.worker = new Worker(url);
+  constructor(url, started = null) {
+    this.worker = started || new Worker(url);
     this.next = 1;
     this.pending = new Map();
     this.worker.onmessage = (e) => this.answer(e.data);
@@ -20,7 +20,8 @@ export class Core {
   // handed over, not copied.
   call(op, ...args) {
     const id = this.next++;
-    const transfer = args.filter((a) => a instanceof ArrayBuffer);
+    const transfer = args.filter((a) => a instanceof ArrayBuffer ||
+      (typeof OffscreenCanvas !== 'undefined' && a instanceof OffscreenCanvas));
     return new Promise((resolve, reject) => {
       this.pending.set(id, { resolve, reject, op });
       this.worker.postMessage({ id, op, args }, transfer);

@@ -5,7 +5,9 @@
 // thread. The page talks to it with messages {id, op, args}; every answer is
 // {id, ok, value} or {id, ok: false, error}, in the order the calls came, so a
 // render sent after a set always draws what the set changed.
+const bootAt = performance.timeOrigin + performance.now();
 importScripts('orvex.js');
+const scriptAt = performance.timeOrigin + performance.now();
 
 let M = null;  // the module, once started
 let C = null;  // its C calls
@@ -18,6 +20,7 @@ async function start() {
     return r.text();
   });
   const [mod, index] = await Promise.all([createOrvex({}), indexText]);
+  self.moduleAt = performance.timeOrigin + performance.now();
   const fs = mod.FS;
   for (const dir of ['/fonts', '/tmp']) {
     try { fs.mkdir(dir); } catch (e) { /* already there */ }
@@ -79,19 +82,43 @@ function resultPixels() {
   return { value: { width, height, buffer: bytes.buffer }, transfer: [bytes.buffer] };
 }
 
+// The seal bitmap is drawn here, straight from the module's memory, onto the
+// page's canvas handed over as an OffscreenCanvas: a 2800 px seal is 31 MB of
+// RGBA, and copying it out and across to the page cost more than making it.
+// Without such a canvas the pixels go to the page as a buffer.
+let sealCanvas = null, sealContext = null;
+
 function sealState(withPixels) {
-  const state = { canUndo: C.canUndo() === 1, canRedo: C.canRedo() === 1, width: 0, height: 0, buffer: null };
+  const state = { canUndo: C.canUndo() === 1, canRedo: C.canRedo() === 1, width: 0, height: 0, buffer: null, timing: {} };
   if (!withPixels) return { value: state };
+  const t0 = performance.now();
   check(C.sealRgba());
-  const px = resultPixels();
-  Object.assign(state, px.value);
-  return { value: state, transfer: px.transfer };
+  const t1 = performance.now();
+  state.timing.rgba = t1 - t0;
+  state.width = C.width();
+  state.height = C.height();
+  if (!sealCanvas || state.width === 0) {
+    const px = resultPixels();
+    Object.assign(state, px.value);
+    state.timing.copy = performance.now() - t1;
+    return { value: state, transfer: px.transfer };
+  }
+  if (sealCanvas.width !== state.width || sealCanvas.height !== state.height) {
+    sealCanvas.width = state.width;
+    sealCanvas.height = state.height;
+  }
+  const pixels = new Uint8ClampedArray(M.HEAPU8.buffer, C.data(), state.width * state.height * 4);
+  sealContext.putImageData(new ImageData(pixels, state.width, state.height), 0, 0);
+  state.drawn = true;
+  state.timing.draw = performance.now() - t1;
+  return { value: state };
 }
 
 const ops = {
   init(seed) {
     C.sealSeed(seed >>> 0);
-    return { value: { fields: JSON.parse(C.fields()), dump: JSON.parse(C.dump()) } };
+    return { value: { fields: JSON.parse(C.fields()), dump: JSON.parse(C.dump()),
+      boot: { bootAt, scriptAt, moduleAt: self.moduleAt } } };
   },
   dump() { return { value: JSON.parse(C.dump()) }; },
   get(key) {
@@ -114,8 +141,11 @@ const ops = {
     }
   },
   render(side, preview) {
+    const t0 = performance.now();
     check(C.render(side, preview ? 1 : 0));
-    return resultPixels();
+    const answer = resultPixels();
+    answer.value.ms = performance.now() - t0;
+    return answer;
   },
   thumbnail() {
     check(C.thumbnail());
@@ -149,10 +179,19 @@ const ops = {
     const bytes = resultBytes();
     return { value: bytes.buffer, transfer: [bytes.buffer] };
   },
+  sealCanvas(canvas) {
+    sealCanvas = canvas;
+    sealContext = canvas.getContext('2d', { alpha: false });
+    return { value: true };
+  },
   sealState() { return sealState(true); },
   sealCreate() {
+    const t0 = performance.now();
     check(C.sealCreate());
-    return sealState(true);
+    const made = performance.now() - t0;
+    const answer = sealState(true);
+    answer.value.timing.create = made;
+    return answer;
   },
   sealApply(op, a, b) {
     check(C.sealApply(op, a | 0, b | 0));
@@ -166,6 +205,24 @@ const ops = {
     C.sealRedo();
     return sealState(true);
   },
+  // Memory the module has never written to costs a page fault per page on
+  // first use, and a 2800 px seal with its undo copy and its RGBA pixels
+  // needs some 120 MB of it: made at "Создать", that was more than half of
+  // its time. The page asks for it in small steps while nothing else is
+  // waiting; once written and freed it stays with the module for the
+  // allocator to hand out again.
+  prepare(step, steps, total) {
+    if (step === 0) prepared = M._malloc(total);
+    if (!prepared) return { value: false };
+    const size = Math.ceil(total / steps);
+    const from = prepared + step * size;
+    M.HEAPU8.fill(0, from, Math.min(prepared + total, from + size));
+    if (step === steps - 1) {
+      M._free(prepared);
+      prepared = 0;
+    }
+    return { value: true };
+  },
   sealFile(kind) {
     check(C.sealFile(kind));
     const bytes = resultBytes();
@@ -173,9 +230,10 @@ const ops = {
   },
 };
 
+let prepared = 0;  // the block being written by prepare
 let dead = null;  // the module's abort: nothing more can be asked of it
 
-self.onmessage = async (e) => {
+const serve = async (e) => {
   const { id, op, args } = e.data;
   try {
     await started;
@@ -193,3 +251,5 @@ self.onmessage = async (e) => {
     self.postMessage({ id, ok: false, error: dead || (err && err.message) || String(err), core: known });
   }
 };
+
+self.onmessage = serve;
