@@ -144,6 +144,15 @@ function showSeal(state) {
   updateSealControls();
 }
 
+// The seal was made from the design as it was; after an edit that changes
+// the drawing, the frame says so until the next "Создать".
+function sealOutdated() {
+  if (seal.shown && !seal.stale) {
+    seal.stale = true;
+    updateSealControls();
+  }
+}
+
 // Enlarged, the bitmap's pixels stay square and sharp; made smaller it is
 // smoothed, which keeps thin lines from breaking up.
 function fitSeal() {
@@ -151,6 +160,15 @@ function fitSeal() {
   if (canvas.hidden) return;
   const shown = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
   canvas.classList.toggle('pixelated', shown >= seal.width);
+}
+
+// The preview is drawn as the window draws it, without smoothing; shown at
+// twice its size or more (a 2x screen) its pixels are kept square, while a
+// small fractional enlargement (a phone) reads better smoothed.
+function fitPreview() {
+  const c = preview.canvas;
+  const scale = (c.getBoundingClientRect().width * (window.devicePixelRatio || 1)) / c.width;
+  c.classList.toggle('pixelated', scale >= 1.5);
 }
 
 function sealError(text) {
@@ -246,6 +264,7 @@ function buildSealTools(section) {
   };
   for (const kind of ['png', 'bmp', 'svg']) $(`download-${kind}`).addEventListener('click', download(kind));
   new ResizeObserver(fitSeal).observe($('seal-frame'));
+  new ResizeObserver(fitPreview).observe(preview.canvas);
   updateSealControls();
 }
 
@@ -387,14 +406,14 @@ async function start() {
     root,
     onEdit: (key) => {
       requestPreview();
-      if (seal.shown && !seal.stale && !/^retouch\.|^retouchMode$|^currentRingLine$|^activeRingEditor$/.test(key)) {
-        seal.stale = true;
-        updateSealControls();
-      }
+      if (!/^retouch\.|^retouchMode$|^currentRingLine$|^activeRingEditor$/.test(key)) sealOutdated();
     },
     onOutline: (done) => {
       requestPreview();
-      if (done) form.redrawThumbnail();
+      if (done) {
+        form.redrawThumbnail();
+        sealOutdated();
+      }
     },
   });
   buildNav(init.fields.pages);

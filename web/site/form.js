@@ -21,7 +21,7 @@ const RADIOS = {
 const SELECTS = { 'ringLines.*.linePlacement': PLACEMENTS };
 const TEXT_ROWS = { upperText: 3, lowerText: 3, 'center.centerText': 4 };
 const GROUPS = [
-  ['ringLines.*.', 'Параметры строки'],
+  ['ringLines.*.', 'Выбранная строка'],
   ['centerPictures.*.', 'Рисунки в центре'],
   ['border.', 'Рамка'],
 ];
@@ -80,7 +80,7 @@ export class DesignForm {
     this.widgets = new Map();
     this.sections = new Map();
     this.ringLine = 1;
-    this.picture = 1;
+    this.pictureIndex = 1;
     this.outlineKind = 0;
     this.dump = null;
     this.refreshing = null;
@@ -146,7 +146,7 @@ export class DesignForm {
       const select = el('select', { id, 'data-testid': 'picture-switch' });
       for (let i = 1; i <= count; ++i) select.append(el('option', { value: String(i), text: String(i) }));
       select.addEventListener('change', () => {
-        this.picture = Number(select.value);
+        this.pictureIndex = Number(select.value);
         this.showAll(this.dump, (w) => w.f.key.startsWith(prefix));
       });
       this.pictureSwitch = select;
@@ -217,6 +217,17 @@ export class DesignForm {
           : (v) => { area.value = JSON.stringify(v ?? []).replace(/\],\[/g, '],\n['); };
         area.addEventListener('input', () => this.send(w, area.value));
         area.addEventListener('blur', () => this.leave(w));
+        // As in the window: the ring editor that gains focus becomes the active one.
+        const editor = { upperText: 1, lowerText: 2 }[f.key];
+        if (editor) {
+          area.addEventListener('focus', () => {
+            const active = this.widgets.get('activeRingEditor');
+            if (active && this.dump && Number(this.dump.activeRingEditor) !== editor) {
+              this.dump.activeRingEditor = editor;
+              this.choose(active, String(editor));
+            }
+          });
+        }
         row.append(label(), area);
         if (f.kind === 'segments') {
           row.append(el('p', { class: 'hint', text: 'Отрезки в мм: [[x1,y1,x2,y2],...], числа с точкой. Их же можно нарисовать щелчками по образцу формы.' }));
@@ -256,23 +267,22 @@ export class DesignForm {
       case 'picture': {
         const input = el('input', { id, type: 'file', accept: PICTURE_TYPES, class: 'file', 'data-field': f.key });
         const info = el('span', { class: 'info' });
-        const button = el('button', { type: 'button', 'aria-describedby': `${errId} ${id}-info`, text: 'Выбрать файл…' });
         info.id = `${id}-info`;
+        const button = el('button', {
+          type: 'button', text: 'Выбрать файл…', 'aria-label': `${f.caption}: выбрать файл`,
+          'aria-describedby': `${id}-info ${errId}`,
+        });
         button.addEventListener('click', () => input.click());
         input.addEventListener('change', async () => {
           const file = input.files && input.files[0];
           input.value = '';
-          if (file) await this.picture(w, file);
+          if (file) await this.loadPicture(w, file);
         });
         w.control = button;
         w.show = (v) => {
           info.textContent = v && v.width ? `${v.width} × ${v.height} пикс.` : 'нет рисунка';
         };
-        row.append(el('span', { class: 'caption', id: `${id}-caption`, text: f.caption }),
-          el('span', { class: 'picture' }, button, info), input);
-        button.setAttribute('aria-labelledby', `${id}-caption`);
-        button.setAttribute('aria-label', `${f.caption}: выбрать файл`);
-        button.removeAttribute('aria-labelledby');
+        row.append(el('span', { class: 'caption', text: f.caption }), el('span', { class: 'picture' }, button, info), input);
         break;
       }
       default:
@@ -373,7 +383,7 @@ export class DesignForm {
   key(w) {
     const k = w.f.key;
     if (!k.includes('*')) return k;
-    return k.replace('*', String(k.startsWith('ringLines.') ? this.ringLine : this.picture));
+    return k.replace('*', String(k.startsWith('ringLines.') ? this.ringLine : this.pictureIndex));
   }
 
   setError(w, message) {
@@ -391,7 +401,7 @@ export class DesignForm {
     const value = toCoreNumber(text, f);
     const n = Number(value);
     if (value !== '' && Number.isFinite(n) && ((bounded(f.lo) && n < f.lo) || (bounded(f.hi) && n > f.hi))) {
-      w.pending = null;
+      w.seq = (w.seq || 0) + 1;  // answers to earlier keystrokes no longer speak for the field
       this.setError(w, `Допустимо от ${formatNumber(f.lo, f)} до ${formatNumber(f.hi, f)}`);
       return;
     }
@@ -402,9 +412,14 @@ export class DesignForm {
   // answered in order, so the last answer is the state of the last keystroke.
   send(w, text) {
     const key = this.key(w);
+    const seq = w.seq = (w.seq || 0) + 1;
     const answer = this.core.call('set', key, text).then(
-      (message) => { this.setError(w, message); if (!message && w.f.key.startsWith('outline.')) this.onOutline(true); return !message; },
-      (e) => { this.setError(w, e.message); return false; });
+      (message) => {
+        if (seq === w.seq) this.setError(w, message);
+        if (!message && w.f.key.startsWith('outline.')) this.onOutline(true);
+        return !message;
+      },
+      (e) => { if (seq === w.seq) this.setError(w, e.message); return false; });
     w.pending = answer;
     this.onEdit(key);
     return answer;
@@ -432,7 +447,7 @@ export class DesignForm {
     await this.refresh();
   }
 
-  async picture(w, file) {
+  async loadPicture(w, file) {
     const key = this.key(w);
     let message;
     try {
@@ -487,7 +502,7 @@ export class DesignForm {
       const typing = w.control && (w.control === active) && /^(INPUT|TEXTAREA)$/.test(active.tagName) &&
         active.type !== 'checkbox' && active.type !== 'radio';
       if (!force && (typing || w.error)) continue;
-      const index = w.f.key.startsWith('ringLines.') ? this.ringLine : this.picture;
+      const index = w.f.key.startsWith('ringLines.') ? this.ringLine : this.pictureIndex;
       const v = lookup(dump, w.f.key, index);
       if (v !== undefined) w.show(v);
     }
