@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The C libraries of the browser build (zlib, libpng, FreeType, libjpeg-turbo,
-# potrace), built from Debian's own source packages as static wasm with
-# Debian's emscripten into build-web/deps (include/, lib/, lib/pkgconfig).
+# potrace, pixman, Cairo), built from Debian's own source packages as static
+# wasm with Debian's emscripten into build-web/deps (include/, lib/,
+# lib/pkgconfig).
 #
 # Only Debian's archive is used: emscripten's "ports" (-sUSE_ZLIB and the
 # like) download from the internet, which a CI machine may not reach.
@@ -83,24 +84,66 @@ jpeg_args=(
 
 potrace_args=(--disable-shared --enable-static --with-libpotrace --disable-zlib)
 
-libs=(zlib libpng freetype libjpeg potrace)
+# Plain C paths only: wasm has none of these instruction sets, and for the
+# solid fills drawn here pixman's C paths give the pixels its SIMD ones give
+# the desktop build.
+pixman_args=(
+  --disable-shared --enable-static --disable-openmp --disable-loongson-mmi
+  --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd
+  --disable-arm-neon --disable-arm-a64-neon --disable-arm-iwmmxt --disable-mips-dspr2
+  --disable-gcc-inline-asm --disable-gtk --disable-libpng
+)
+
+# Cairo is here for its image surface alone: paths filled into A8 and RGB24
+# pixels. Every other backend, the fonts of the system (the toy font API
+# stays, on its built-in font), PNG and the tools are left out.
+cairo_args=(
+  --disable-shared --enable-static --disable-gtk-doc --disable-valgrind
+  --disable-xlib --disable-xlib-xrender --disable-xcb --disable-xlib-xcb
+  --disable-xcb-shm --disable-qt --disable-quartz --disable-quartz-font
+  --disable-quartz-image --disable-win32 --disable-win32-font --disable-os2
+  --disable-beos --disable-drm --disable-gallium --disable-png --disable-gl
+  --disable-glesv2 --disable-glesv3 --disable-cogl --disable-directfb --disable-vg
+  --disable-egl --disable-glx --disable-wgl --disable-script --disable-ft
+  --disable-fc --disable-ps --disable-pdf --disable-svg --disable-test-surfaces
+  --disable-tee --disable-xml --disable-pthread --disable-gobject --disable-trace
+  --disable-interpreter --disable-symbol-lookup
+  # configure looks for the order of a double's words by reading a compiled
+  # program's bytes, and finds the program's JS, not its wasm; wasm is
+  # little-endian throughout.
+  ax_cv_c_float_words_bigendian=no
+)
+# With no pthread Cairo wants its mutexes waived by name; one thread draws.
+cairo_cppflags="-DCAIRO_NO_MUTEX=1"
+# Callbacks of the exact type wasm's indirect calls demand; see the patch.
+cairo_patch=$root/scripts/web/cairo-callback-types.patch
+
+libs=(zlib libpng freetype libjpeg potrace pixman cairo)
 declare -A source_pkg=(
   [zlib]=zlib [libpng]=libpng1.6 [freetype]=freetype
-  [libjpeg]=libjpeg-turbo [potrace]=potrace
+  [libjpeg]=libjpeg-turbo [potrace]=potrace [pixman]=pixman [cairo]=cairo
+)
+# The libraries whose headers a library is compiled against: a rebuilt one
+# rebuilds these dependents.
+declare -A built_on=(
+  [libpng]=zlib [freetype]=zlib [cairo]=pixman
 )
 # A file the library installs and a symbol it must define: the check that
 # what was built is the library, and built as wasm.
 declare -A product=(
   [zlib]=lib/libz.a [libpng]=lib/libpng16.a [freetype]=lib/libfreetype.a
   [libjpeg]=lib/libjpeg.a [potrace]=lib/libpotrace.a
+  [pixman]=lib/libpixman-1.a [cairo]=lib/libcairo.a
 )
 declare -A symbol=(
   [zlib]=deflate [libpng]=png_create_read_struct [freetype]=FT_Init_FreeType
   [libjpeg]=jpeg_CreateDecompress [potrace]=potrace_trace
+  [pixman]=pixman_image_composite32 [cairo]=cairo_image_surface_create
 )
 declare -A headers=(
   [zlib]=include/zlib.h [libpng]=include/png.h [freetype]=include/freetype2/ft2build.h
   [libjpeg]=include/jpeglib.h [potrace]=include/potracelib.h
+  [pixman]=include/pixman-1/pixman.h [cairo]=include/cairo/cairo.h
 )
 declare -A recipe=(
   [zlib]="configure --static | $cflags"
@@ -108,13 +151,36 @@ declare -A recipe=(
   [freetype]="${cmake_common[*]} ${freetype_args[*]}"
   [libjpeg]="${cmake_common[*]} ${jpeg_args[*]} | jpeg-static"
   [potrace]="${potrace_args[*]} | $cflags | src/libpotrace.la"
+  [pixman]="${pixman_args[*]} | $cflags | pixman/libpixman-1.la"
+  [cairo]="${cairo_args[*]} | $cflags | $cairo_cppflags | src/libcairo.la | $(sha256sum <"$cairo_patch" | cut -c1-16)"
 )
 
-# The newest Debian source of a package that was downloaded, or nothing.
+# pixman's Debian source is of format 1.0, and the archive answers "not
+# found" for its .diff.gz. Debian's 0.42.2-1 patches nothing in the library
+# (its changelog drops the one patch the previous version had, as fixed
+# upstream), so the upstream tarball, checked against the .dsc, is the very
+# library Debian compiles; the diff adds only Debian's packaging.
+declare -A diff_optional=([pixman]=1)
+
+# The files a .dsc lists that are not among the downloads.
+missing_parts() { # dsc
+  local name
+  awk '/^Files:/ { f = 1; next } /^[^ ]/ { f = 0 } f && NF == 3 { print $3 }' "$1" |
+    while read -r name; do
+      [ -f "$downloads/$name" ] || printf '%s\n' "$name"
+    done
+}
+
+# The newest Debian source of a package that was downloaded whole, or nothing.
 dsc_of() {
-  local found
+  local found missing
   found=$(find "$downloads" -maxdepth 1 -name "${source_pkg[$1]}_*.dsc" 2>/dev/null | sort -V | tail -n 1)
-  printf '%s' "$found"
+  [ -n "$found" ] || return 0
+  missing=$(missing_parts "$found")
+  if [ -z "$missing" ] ||
+    { [ -n "${diff_optional[$1]:-}" ] && [ "$missing" = "$(basename "$found" .dsc).diff.gz" ]; }; then
+    printf '%s' "$found"
+  fi
 }
 
 # A library's stamp records the Debian source and the options it was built
@@ -186,17 +252,36 @@ fetch_sources() {
   mkdir -p "$downloads" "$logs"
   ensure_deb_src
   local log=$logs/sources.log
-  if ! { $SUDO "${apt[@]}" update &&
-    (cd "$downloads" && apt-get -o APT::Sandbox::User=root source --download-only "${need[@]}"); } >"$log" 2>&1; then
-    echo "Debian sources: download failed; the end of $log:" >&2
-    tail -n 30 "$log" >&2
-    exit 1
-  fi
+  # apt fails the whole download for pixman's missing diff, after fetching
+  # everything else; what counts is whether each source is now whole.
+  { $SUDO "${apt[@]}" update &&
+    (cd "$downloads" && apt-get -o APT::Sandbox::User=root source --download-only "${need[@]}"); } >"$log" 2>&1 || true
+  for lib in "${libs[@]}"; do
+    if [ -z "$(dsc_of "$lib")" ]; then
+      echo "Debian sources: ${source_pkg[$lib]} could not be downloaded; the end of $log:" >&2
+      tail -n 30 "$log" >&2
+      exit 1
+    fi
+  done
 }
 
 unpack() {
+  local dsc
+  dsc=$(dsc_of "$1")
   rm -rf "${srcdir:?}/$1"
-  dpkg-source --no-copy -x "$(dsc_of "$1")" "$srcdir/$1"
+  if [ -z "$(missing_parts "$dsc")" ]; then
+    dpkg-source --no-copy -x "$dsc" "$srcdir/$1"
+    return
+  fi
+  # Only the Debian diff is missing (see diff_optional): the upstream tarball
+  # alone, once its checksum matches the one the .dsc gives.
+  local orig sum
+  orig=$(awk '/^Checksums-Sha256:/ { f = 1; next } /^[^ ]/ { f = 0 } f && $3 ~ /\.orig\.tar\./ { print $3 }' "$dsc")
+  sum=$(awk '/^Checksums-Sha256:/ { f = 1; next } /^[^ ]/ { f = 0 } f && $3 ~ /\.orig\.tar\./ { print $1 }' "$dsc")
+  echo "$1: $(basename "$dsc" .dsc).diff.gz is not to be had; unpacking $orig alone"
+  echo "$sum  $downloads/$orig" | sha256sum --check --strict -
+  mkdir -p "$srcdir/$1"
+  tar -xf "$downloads/$orig" -C "$srcdir/$1" --strip-components=1
 }
 
 # ------------------------------------------------------------------ builds --
@@ -209,6 +294,9 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # machine's libraries.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=""
+# emconfigure puts emscripten's own directory in PKG_CONFIG_LIBDIR and takes
+# PKG_CONFIG_PATH from this one.
+export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 
 cmake_build() { # lib, cmake arguments...
   local lib=$1
@@ -266,6 +354,36 @@ build_potrace() {
   install -m 644 src/potracelib.h "$prefix/include/"
 }
 
+build_pixman() {
+  unpack pixman
+  cd "$srcdir/pixman"
+  CFLAGS="$cflags" emconfigure ./configure "${pixman_args[@]}" "--prefix=$prefix"
+  emmake make -C pixman -j"$jobs" libpixman-1.la
+  install -D -m 644 pixman/.libs/libpixman-1.a "$prefix/lib/libpixman-1.a"
+  install -D -m 644 -t "$prefix/include/pixman-1" pixman/pixman.h pixman/pixman-version.h
+  # Cairo's configure finds pixman through this.
+  install -D -m 644 pixman-1.pc "$prefix/lib/pkgconfig/pixman-1.pc"
+}
+
+build_cairo() {
+  unpack cairo
+  cd "$srcdir/cairo"
+  # Debian's patches edit configure.ac and Makefile.am files for Debian's own
+  # autoreconf; what they change there (its perf tools, its symbol export
+  # list) does not touch this build, so the tarball's configure serves, and
+  # make must not take the patched inputs for newer than what was generated
+  # from them and call for autotools that are not installed.
+  touch .generated
+  find . \( -name configure -o -name aclocal.m4 -o -name config.h.in -o -name Makefile.in \) \
+    -exec touch -r .generated {} +
+  patch -p1 --forward <"$cairo_patch"
+  CFLAGS="$cflags" CPPFLAGS="$cairo_cppflags" emconfigure ./configure "${cairo_args[@]}" "--prefix=$prefix"
+  emmake make -C src -j"$jobs" libcairo.la
+  install -D -m 644 src/.libs/libcairo.a "$prefix/lib/libcairo.a"
+  emmake make -C src install-cairoincludeHEADERS install-nodist_cairoincludeHEADERS
+  install -D -m 644 src/cairo.pc "$prefix/lib/pkgconfig/cairo.pc"
+}
+
 # The first member of an archive must be a wasm object, and the archive must
 # define the library's main entry point.
 check_wasm() {
@@ -314,13 +432,12 @@ done
 
 if [ $all_present -eq 0 ]; then
   fetch_sources
-  rebuild=0
+  declare -A rebuilt=()
   for lib in "${libs[@]}"; do
-    # A new zlib rebuilds the libraries compiled against its headers; the
-    # others stand alone.
-    if [ $rebuild -eq 1 ] || ! is_present "$lib"; then
+    dep=${built_on[$lib]:-}
+    if { [ -n "$dep" ] && [ -n "${rebuilt[$dep]:-}" ]; } || ! is_present "$lib"; then
       build "$lib"
-      if [ "$lib" = zlib ]; then rebuild=1; fi
+      rebuilt[$lib]=1
     else
       echo "$lib: present"
     fi
