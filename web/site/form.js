@@ -147,7 +147,7 @@ export class DesignForm {
       for (let i = 1; i <= count; ++i) select.append(el('option', { value: String(i), text: String(i) }));
       select.addEventListener('change', () => {
         this.pictureIndex = Number(select.value);
-        this.showAll(this.dump, (w) => w.f.key.startsWith(prefix));
+        this.switched(prefix);
       });
       this.pictureSwitch = select;
       set.append(el('div', { class: 'field switch' }, el('label', { for: id, text: 'Рисунок №' }), select));
@@ -442,9 +442,20 @@ export class DesignForm {
 
   async choose(w, value) {
     const ok = await this.send(w, value);
-    if (ok && w.f.key === 'currentRingLine') this.ringLine = Number(value);
+    if (ok && w.f.key === 'currentRingLine') {
+      this.ringLine = Number(value);
+      this.switched('ringLines.*.');
+    }
     this.onCommit();
     await this.refresh();
+  }
+
+  // Another ring line or centre picture: its fields show its values, and a
+  // message left from the one before no longer applies.
+  switched(prefix) {
+    const mine = (w) => w.f.key.startsWith(prefix);
+    for (const w of this.widgets.values()) if (mine(w)) this.setError(w, null);
+    this.showAll(this.dump, mine, true);
   }
 
   async loadPicture(w, file) {

@@ -38,6 +38,7 @@ const MESSAGES = [
   [/segments are \[\[/, () => 'Отрезки пишутся так: [[x1,y1,x2,y2],...] (числа с точкой)'],
   [/^File not found/, () => 'Файл не найден'],
   [/no such key/, () => 'Нет такого поля'],
+  [/Read beyond end of file|not an? .*parameters? file|bad signature/i, () => 'файл повреждён или это не файл печати .rvx'],
 ];
 
 export function russianMessage(text) {

@@ -6,6 +6,21 @@
 // {id, ok, value} or {id, ok: false, error}, in the order the calls came, so a
 // render sent after a set always draws what the set changed.
 const bootAt = performance.timeOrigin + performance.now();
+
+// The module's code and the font list are fetched and compiled while the
+// loader script below is still arriving (importScripts waits for it).
+const compiled = WebAssembly.compileStreaming(fetch('orvex.wasm')).catch(async () => {
+  const r = await fetch('orvex.wasm');
+  if (!r.ok) throw new Error('Не удалось загрузить orvex.wasm (' + r.status + ')');
+  return WebAssembly.compile(await r.arrayBuffer());
+});
+const fontIndex = fetch('fonts/fonts.index').then((r) => {
+  if (!r.ok) throw new Error('Не удалось загрузить список шрифтов (' + r.status + ')');
+  return r.text();
+});
+compiled.catch(() => {});
+fontIndex.catch(() => {});
+
 importScripts('orvex.js');
 const scriptAt = performance.timeOrigin + performance.now();
 
@@ -15,11 +30,16 @@ let C = null;  // its C calls
 const started = start();
 
 async function start() {
-  const indexText = fetch('fonts/fonts.index').then((r) => {
-    if (!r.ok) throw new Error('Не удалось загрузить список шрифтов (' + r.status + ')');
-    return r.text();
-  });
-  const [mod, index] = await Promise.all([createOrvex({}), indexText]);
+  // The loader would never settle if instantiation failed; the race says why.
+  let failed;
+  const failure = new Promise((resolve, reject) => { failed = reject; });
+  const mod = await Promise.race([createOrvex({
+    instantiateWasm(imports, receive) {
+      compiled.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => receive(instance)).catch(failed);
+      return {};
+    },
+  }), failure]);
+  const index = await fontIndex;
   self.moduleAt = performance.timeOrigin + performance.now();
   const fs = mod.FS;
   for (const dir of ['/fonts', '/tmp']) {
