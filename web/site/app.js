@@ -7,7 +7,13 @@ import { russianMessage } from './notation.js';
 const PREVIEW_SIDE = 500;
 const $ = (id) => document.getElementById(id);
 
-const core = new Core('worker.js', window.orvexWorker);
+let core;
+try {
+  core = new Core('worker.js', window.orvexWorker);
+} catch (e) {
+  // Opened as a file: workers need the page served over http.
+  core = { pending: new Map(), call: () => Promise.reject(new Error('страницу нужно открыть через веб-сервер, не как файл')) };
+}
 const timings = { start: performance.now(), firstPreview: null, lastEdit: null, lastCreate: null };
 
 let resolveReady, rejectReady;
@@ -65,7 +71,7 @@ function requestPreview(stamp = performance.now()) {
     preview.ctx.putImageData(new ImageData(new Uint8ClampedArray(px.buffer), px.width, px.height), 0, 0);
     const now = performance.now();
     timings.lastEdit = now - asked;
-    (timings.renders ||= []).push([Math.round(now - asked), Math.round(px.ms)]);
+    timings.renders = [...(timings.renders || []).slice(-49), [Math.round(now - asked), Math.round(px.ms)]];
     $('preview-status').textContent = '';
     window.dispatchEvent(new CustomEvent('orvex-preview', { detail: { ms: now - asked } }));
     if (timings.firstPreview === null) {
@@ -220,8 +226,14 @@ function buildSealTools(section) {
   if (rest && !rest.children.length) rest.remove();
 
   $('create').addEventListener('click', async () => {
-    // A resolution still being typed goes in first (its set is already on
-    // its way; leaving the field would only read it back).
+    // A resolution the field refused would leave the core with the last one
+    // it took, which the user no longer sees: ask for a good one instead.
+    const resolution = form.widgets.get('retouch.resolution');
+    if (resolution && resolution.error) {
+      sealError('Разрешение: ' + resolution.err.textContent);
+      resolution.control.focus();
+      return;
+    }
     const t0 = performance.now();
     const state = await sealWork('Создание печати…', 'sealCreate');
     if (state) timings.lastCreate = performance.now() - t0;

@@ -298,9 +298,10 @@ export class DesignForm {
   // sizes the outline and a click fixes it, as in the window. Arrow keys move
   // a cursor over it for those without a mouse.
   thumbnail() {
+    const hintId = uid('thumb-hint');
     const canvas = el('canvas', { width: 150, height: 150, class: 'thumb', tabindex: '0', 'data-testid': 'outline-thumbnail',
-      role: 'img', 'aria-label': 'Образец формы. Стрелки двигают курсор, Enter ставит точку, Escape завершает линию.' });
-    const hint = el('p', { class: 'hint', text: '' });
+      role: 'application', 'aria-label': 'Образец формы', 'aria-describedby': hintId });
+    const hint = el('p', { class: 'hint', id: hintId, text: '' });
     const row = el('div', { class: 'field wide thumb-row' }, canvas, hint);
     const ctx = canvas.getContext('2d');
     const t = { row, canvas, hint, cursor: null, moving: false, nextMove: null };
@@ -527,8 +528,10 @@ export class DesignForm {
     }
     if (this.thumb) {
       this.thumb.hint.textContent = kind === 1
-        ? 'Щёлкайте по образцу, чтобы ставить вершины ломанной; правая кнопка мыши (или Escape) завершает линию.'
-        : 'Движение мыши над образцом задаёт размер формы, щелчок его закрепляет.';
+        ? 'Щёлкайте по образцу, чтобы ставить вершины ломанной; правая кнопка мыши завершает линию. ' +
+          'С клавиатуры: стрелки двигают курсор, Enter ставит вершину, Escape завершает.'
+        : 'Движение мыши над образцом задаёт размер формы, щелчок его закрепляет ' +
+          '(с клавиатуры: стрелки и Enter).';
     }
   }
 }
