@@ -15,6 +15,7 @@ try {
   core = { pending: new Map(), call: () => Promise.reject(new Error('страницу нужно открыть через веб-сервер, не как файл')) };
 }
 const timings = { start: performance.now(), firstPreview: null, lastEdit: null, lastCreate: null };
+let lastActivity = 0;  // when the latest edit asked for a preview
 
 let resolveReady, rejectReady;
 window.orvexReady = new Promise((res, rej) => { resolveReady = res; rejectReady = rej; });
@@ -59,6 +60,7 @@ const preview = {
 };
 
 function requestPreview(stamp = performance.now()) {
+  lastActivity = performance.now();
   if (preview.since === null) preview.since = stamp;
   if (preview.running) {
     preview.again = true;
@@ -443,14 +445,15 @@ async function start() {
 }
 
 // See prepare in worker.js: the memory a large seal needs is written once
-// after start-up, a few megabytes at a time, each step only when the worker
-// has nothing else to do, so that typing is never kept waiting for long.
+// after start-up, two megabytes at a time, and only while the page is idle
+// (nothing asked of the worker, no edit for a moment), so that typing never
+// waits behind it for long.
 function prepareMemory() {
-  const total = 128 << 20, steps = 32;
+  const total = 128 << 20, steps = 64;
   const t0 = performance.now();
   let step = 0;
   const next = () => {
-    if (core.pending.size) return setTimeout(next, 50);
+    if (core.pending.size || performance.now() - lastActivity < 300) return setTimeout(next, 100);
     core.call('prepare', step, steps, total).then((going) => {
       if (!going || ++step >= steps) {
         timings.prepared = performance.now() - t0;
