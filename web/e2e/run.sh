@@ -12,4 +12,4 @@ fi
 if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 fi
-node --no-experimental-fetch --test page.e2e.mjs
+node --test page.e2e.mjs

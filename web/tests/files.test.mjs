@@ -58,3 +58,31 @@ test('a broken file is refused and the design stays', () => {
   assert.throws(() => orvex.set('nosuch.key', '1'), /nosuch/);
   assert.equal(orvex.dump(), before);
 });
+
+test('the seal: created, aged with a seed and saved as orvex-cli creates, ages and saves it', () => {
+  orvex.check(orvex.call('orvex_new'));
+  orvex.set('retouch.resolution', '1000');
+  fs.writeFileSync(path.join(work, 'seal.rvx'), orvex.saveRvx());
+  orvex.check(orvex.call('orvex_seal_create'));
+  orvex.check(orvex.call('orvex_seal_file', 'svg'));
+  const svg = orvex.result();
+  orvex.check(orvex.call('orvex_seal_file', 'bmp'));
+  const bmp = orvex.result();
+  run('render', '--design', 'seal.rvx', 'seal.svg');
+  run('render', '--design', 'seal.rvx', '--size', '1000', 'seal.bmp');
+  assert.ok(svg.equals(fs.readFileSync(path.join(work, 'seal.svg'))), 'the SVG differs from orvex-cli render');
+  assert.ok(bmp.equals(fs.readFileSync(path.join(work, 'seal.bmp'))), 'the BMP differs from orvex-cli render');
+
+  orvex.call('orvex_seal_seed', 12345);
+  orvex.check(orvex.call('orvex_seal_apply', 'auto', 0, 0));
+  orvex.check(orvex.call('orvex_seal_apply', 'mirror', 0, 0));
+  orvex.check(orvex.call('orvex_seal_file', 'bmp'));
+  const aged = orvex.result();
+  run('retouch', 'seal.bmp', 'aged.bmp', '--seed', '12345', 'auto', 'mirror');
+  assert.ok(aged.equals(fs.readFileSync(path.join(work, 'aged.bmp'))), 'the aged seal differs from orvex-cli retouch');
+  // Undo goes back step by step to the created seal.
+  assert.equal(orvex.call('orvex_seal_undo'), 0);
+  assert.equal(orvex.call('orvex_seal_undo'), 0);
+  orvex.check(orvex.call('orvex_seal_file', 'bmp'));
+  assert.ok(orvex.result().equals(bmp));
+});
