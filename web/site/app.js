@@ -59,6 +59,10 @@ const preview = {
   since: null,  // when the oldest edit not yet drawn was made
 };
 
+// An opaque canvas starts black; until the first preview it is paper.
+preview.ctx.fillStyle = '#fff';
+preview.ctx.fillRect(0, 0, preview.canvas.width, preview.canvas.height);
+
 function requestPreview(stamp = performance.now()) {
   lastActivity = performance.now();
   if (preview.since === null) preview.since = stamp;
@@ -237,8 +241,13 @@ function buildSealTools(section) {
       return;
     }
     const t0 = performance.now();
+    const wasShown = seal.shown;
     const state = await sealWork('Создание печати…', 'sealCreate');
-    if (state) timings.lastCreate = performance.now() - t0;
+    if (state) {
+      timings.lastCreate = performance.now() - t0;
+      // The first seal appears below the tools: bring it into view.
+      if (!wasShown) $('seal-frame').scrollIntoView({ block: 'nearest', behavior: 'smooth' });
+    }
   });
   for (const b of tools.querySelectorAll('.directions button')) {
     b.addEventListener('click', () => sealWork(retouchMode() === 1 ? 'Размытие…' : 'Неточность…',
