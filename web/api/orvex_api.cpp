@@ -79,22 +79,31 @@ void keepBytes(std::vector<uint8_t> bytes, int width = 0, int height = 0) {
     resultHeight = height;
 }
 
+// RGBA for a canvas: the 5-5-5 seal bitmap through a table of its 32768
+// colours, in one pass (a 2800 px seal is 31 MB of RGBA).
 void keepRgba(const raster::Bitmap& b) {
-    const raster::Bitmap rgb = b.format() == raster::PixelFormat::Rgb32 ? raster::Bitmap() : b.converted(raster::PixelFormat::Rgb32);
-    const raster::Bitmap& src = rgb.empty() ? b : rgb;
-    std::vector<uint8_t> out(static_cast<size_t>(src.width()) * src.height() * 4);
-    uint8_t* o = out.data();
-    for (int y = 0; y < src.height(); ++y) {
-        const uint32_t* row = src.row32(y);
-        for (int x = 0; x < src.width(); ++x, o += 4) {
-            const uint32_t c = row[x];  // TColor: 0x00BBGGRR
-            o[0] = c & 0xFF;
-            o[1] = (c >> 8) & 0xFF;
-            o[2] = (c >> 16) & 0xFF;
-            o[3] = 0xFF;
+    std::vector<uint8_t> out(static_cast<size_t>(b.width()) * b.height() * 4);
+    auto* o = reinterpret_cast<uint32_t*>(out.data());
+    auto rgba = [](TColor c) { return (static_cast<uint32_t>(c) & 0xFFFFFFu) | 0xFF000000u; };  // TColor is R, G, B in bytes
+    if (b.format() == raster::PixelFormat::Rgb555) {
+        static const std::vector<uint32_t> table = [&] {
+            std::vector<uint32_t> t(1 << 16);
+            for (uint32_t w = 0; w < t.size(); ++w) t[w] = rgba(raster::from555(static_cast<uint16_t>(w)));
+            return t;
+        }();
+        for (int y = 0; y < b.height(); ++y) {
+            const uint16_t* row = b.row16(y);
+            for (int x = 0; x < b.width(); ++x) *o++ = table[row[x]];
+        }
+    } else {
+        const raster::Bitmap rgb = b.format() == raster::PixelFormat::Rgb32 ? raster::Bitmap() : b.converted(raster::PixelFormat::Rgb32);
+        const raster::Bitmap& src = rgb.empty() ? b : rgb;
+        for (int y = 0; y < src.height(); ++y) {
+            const uint32_t* row = src.row32(y);
+            for (int x = 0; x < src.width(); ++x) *o++ = rgba(static_cast<TColor>(row[x]));
         }
     }
-    keepBytes(std::move(out), src.width(), src.height());
+    keepBytes(std::move(out), b.width(), b.height());
 }
 
 // The design drawn on a copy, so that rendering leaves the document (and the

@@ -73,6 +73,20 @@ test('the seal: created, aged with a seed and saved as orvex-cli creates, ages a
   assert.ok(svg.equals(fs.readFileSync(path.join(work, 'seal.svg'))), 'the SVG differs from orvex-cli render');
   assert.ok(bmp.equals(fs.readFileSync(path.join(work, 'seal.bmp'))), 'the BMP differs from orvex-cli render');
 
+  // The pixels the page shows are the BMP's, colour for colour.
+  orvex.check(orvex.call('orvex_seal_rgba'));
+  const rgba = orvex.result();
+  const offset = bmp.readUInt32LE(10), width = bmp.readInt32LE(18), height = bmp.readInt32LE(22);
+  const stride = Math.ceil((width * 2) / 4) * 4;
+  const expand = (v) => (v << 3) | (v >> 2);
+  for (let y = 0; y < height; y += 7) {
+    for (let x = 0; x < width; x += 3) {
+      const w = bmp.readUInt16LE(offset + (height - 1 - y) * stride + 2 * x), at = 4 * (y * width + x);
+      const want = [expand((w >> 10) & 31), expand((w >> 5) & 31), expand(w & 31), 255];
+      assert.deepEqual([...rgba.subarray(at, at + 4)], want, `pixel ${x},${y}`);
+    }
+  }
+
   orvex.call('orvex_seal_seed', 12345);
   orvex.check(orvex.call('orvex_seal_apply', 'auto', 0, 0));
   orvex.check(orvex.call('orvex_seal_apply', 'mirror', 0, 0));
