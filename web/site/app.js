@@ -235,6 +235,7 @@ function buildSealTools(section) {
     // A resolution the field refused would leave the core with the last one
     // it took, which the user no longer sees: ask for a good one instead.
     const resolution = form.widgets.get('retouch.resolution');
+    if (resolution && resolution.pending) await resolution.pending;  // its last keystroke's answer
     if (resolution && resolution.error) {
       sealError('Разрешение: ' + resolution.err.textContent);
       resolution.control.focus();

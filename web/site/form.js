@@ -344,7 +344,17 @@ export class DesignForm {
       this.onOutline(true);
       this.refresh();
     };
-    canvas.addEventListener('pointermove', (e) => { const [x, y] = at(e); move(x, y); });
+    // A move matters only while a line is being drawn or a size chosen; a
+    // pointer merely passing over the sample leaves the design as it was.
+    const following = () => {
+      const o = this.dump && this.dump.outline;
+      return !!o && (Number(o.outlineSet) === 0 || Number(o.polylineDrawing) === 1);
+    };
+    canvas.addEventListener('pointermove', (e) => {
+      if (!following()) return;
+      const [x, y] = at(e);
+      move(x, y);
+    });
     canvas.addEventListener('pointerup', (e) => {
       if (e.button !== 0 && e.button !== 2) return;
       const [x, y] = at(e);
@@ -358,7 +368,8 @@ export class DesignForm {
       if (d) {
         e.preventDefault();
         t.cursor = [Math.max(0, Math.min(149, t.cursor[0] + d[0])), Math.max(0, Math.min(149, t.cursor[1] + d[1]))];
-        move(...t.cursor);
+        if (following()) move(...t.cursor);
+        else this.redrawThumbnail();
       } else if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
         up(false, ...t.cursor);
