@@ -23,6 +23,7 @@ fontIndex.catch(() => {});
 
 importScripts('orvex.js');
 const scriptAt = performance.timeOrigin + performance.now();
+let moduleAt = 0;  // when the module was ready (the page's timings show the three)
 
 let M = null;  // the module, once started
 let C = null;  // its C calls
@@ -40,7 +41,7 @@ async function start() {
     },
   }), failure]);
   const index = await fontIndex;
-  self.moduleAt = performance.timeOrigin + performance.now();
+  moduleAt = performance.timeOrigin + performance.now();
   const fs = mod.FS;
   for (const dir of ['/fonts', '/tmp']) {
     try { fs.mkdir(dir); } catch (e) { /* already there */ }
@@ -138,7 +139,7 @@ const ops = {
   init(seed) {
     C.sealSeed(seed >>> 0);
     return { value: { fields: JSON.parse(C.fields()), dump: JSON.parse(C.dump()),
-      boot: { bootAt, scriptAt, moduleAt: self.moduleAt } } };
+      boot: { bootAt, scriptAt, moduleAt } } };
   },
   dump() { return { value: JSON.parse(C.dump()) }; },
   get(key) {
