@@ -82,8 +82,12 @@ void keepBytes(std::vector<uint8_t> bytes, int width = 0, int height = 0) {
 // RGBA for a canvas: the 5-5-5 seal bitmap through a table of its 32768
 // colours, in one pass (a 2800 px seal is 31 MB of RGBA).
 void keepRgba(const raster::Bitmap& b) {
-    std::vector<uint8_t> out(static_cast<size_t>(b.width()) * b.height() * 4);
-    auto* o = reinterpret_cast<uint32_t*>(out.data());
+    // Into the result's own memory: a fresh 31 MB on every call costs more
+    // than the conversion.
+    result.resize(static_cast<size_t>(b.width()) * b.height() * 4);
+    resultWidth = b.width();
+    resultHeight = b.height();
+    auto* o = reinterpret_cast<uint32_t*>(result.data());
     auto rgba = [](TColor c) { return (static_cast<uint32_t>(c) & 0xFFFFFFu) | 0xFF000000u; };  // TColor is R, G, B in bytes
     if (b.format() == raster::PixelFormat::Rgb555) {
         static const std::vector<uint32_t> table = [&] {
@@ -103,7 +107,6 @@ void keepRgba(const raster::Bitmap& b) {
             for (int x = 0; x < src.width(); ++x) *o++ = rgba(static_cast<TColor>(row[x]));
         }
     }
-    keepBytes(std::move(out), b.width(), b.height());
 }
 
 // The design drawn on a copy, so that rendering leaves the document (and the
@@ -167,6 +170,17 @@ std::string fieldsJson() {
         j.field("lo", f.notation.lo);
         j.field("hi", f.notation.hi);
         j.field("count", static_cast<int32_t>(f.indexed() ? f.count() : 0));
+        if (const auto options = form::optionsOf(f); !options.empty()) {
+            j.key("options");
+            j.beginArray();
+            for (const form::ChoiceOption& o : options) {
+                j.beginArray(true);
+                j.value(static_cast<int32_t>(o.value));
+                j.value(o.caption);
+                j.endArray();
+            }
+            j.endArray();
+        }
         if (f.scope == form::Scope::Outline) {
             j.key("outlineKinds");
             j.beginArray(true);

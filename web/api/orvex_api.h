@@ -12,9 +12,10 @@
 extern "C" {
 #endif
 
-/* The field table as JSON: an array of {key, caption, kind, page, pageCaption,
- * decimal, thousands, lo, hi, count, outlineKinds}, editable fields only, in
- * the table's order; and the five pages as {page, caption}. */
+/* The field table as JSON: {pages: [{page, caption}] (the window's five tabs),
+ * fields: [{key, caption, kind, page, decimal, thousands, lo, hi, count,
+ * options?: [[value, caption]...], outlineKinds?: [kinds it shows for]}]},
+ * the fields a page edits, in the table's order. */
 const char* orvex_fields(void);
 
 const char* orvex_error(void);

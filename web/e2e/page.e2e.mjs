@@ -62,7 +62,7 @@ test('a ring text typed key by key changes the preview', async () => {
 
 test('"Создать" and the PNG downloaded are what orvex-cli renders from the same design', async () => {
   const resolution = await page.$('[data-testid=resolution]');
-  await resolution.click({ clickCount: 3 });
+  await resolution.click({ count: 3 });
   await resolution.type('1000');
   await page.keyboard.press('Tab');
   await page.click('[data-testid=create]');

@@ -4,21 +4,9 @@
 // back from the design, so the page never keeps a value of its own.
 import { formatNumber, toCoreNumber, russianMessage } from './notation.js';
 
-export const OUTLINE_KINDS = [
-  [1, 'Ломанная линия'],
-  [2, 'Правильный многоугольник'],
-  [3, 'Эллипс'],
-  [4, 'Окружность'],
-  [5, 'Прямоугольник'],
-];
-const PLACEMENTS = [[0, 'Снизу'], [1, 'Сверху'], [2, 'Посередине']];
-// Radio groups: choices with few values that read better as buttons.
-const RADIOS = {
-  'outline.outlineKind': OUTLINE_KINDS,
-  retouchMode: [[1, 'Размытие'], [0, 'Неточность']],
-  activeRingEditor: [[1, 'Верхние строки'], [2, 'Нижние строки']],
-};
-const SELECTS = { 'ringLines.*.linePlacement': PLACEMENTS };
+// Radio groups: choices with few values that read better as buttons (their
+// captions come with the field table, as do the list's).
+const RADIOS = new Set(['outline.outlineKind', 'retouchMode', 'activeRingEditor']);
 const TEXT_ROWS = { upperText: 3, lowerText: 3, 'center.centerText': 4 };
 const GROUPS = [
   ['ringLines.*.', 'Выбранная строка'],
@@ -235,7 +223,7 @@ export class DesignForm {
         break;
       }
       case 'choice': {
-        const options = RADIOS[f.key];
+        const options = RADIOS.has(f.key) && f.options;
         if (options) {
           const name = uid('radio');
           const set = el('fieldset', { class: 'radios', 'aria-describedby': errId, 'data-field': f.key },
@@ -254,7 +242,7 @@ export class DesignForm {
           row.append(set);
         } else {
           const select = el('select', { id, 'aria-describedby': errId, 'data-field': f.key });
-          const list = SELECTS[f.key] ||
+          const list = f.options ||
             Array.from({ length: f.hi - f.lo + 1 }, (_, i) => [f.lo + i, String(f.lo + i)]);
           for (const [value, caption] of list) select.append(el('option', { value: String(value), text: caption }));
           w.control = select;

@@ -66,7 +66,26 @@ constexpr Named kCaptions[] = {
     {"activeRingEditor", "Редактор строк"},
 };
 
+constexpr ChoiceOption kOutlineKinds[] = {
+    {model::kOutlinePolyline, "Ломанная линия"}, {model::kOutlinePolygon, "Правильный многоугольник"},
+    {model::kOutlineEllipse, "Эллипс"},          {model::kOutlineCircle, "Окружность"},
+    {model::kOutlineRectangle, "Прямоугольник"},
+};
+constexpr ChoiceOption kPlacements[] = {{0, "Снизу"}, {1, "Сверху"}, {2, "Посередине"}};
+constexpr ChoiceOption kRetouchModes[] = {{1, "Размытие"}, {0, "Неточность"}};
+constexpr ChoiceOption kRingEditors[] = {{1, "Верхние строки"}, {2, "Нижние строки"}};
+
 }  // namespace
+
+std::span<const ChoiceOption> optionsOf(const Field& f) {
+    switch (f.hook) {
+        case Hook::OutlineKind: return kOutlineKinds;
+        case Hook::Placement: return kPlacements;
+        case Hook::RetouchMode: return kRetouchModes;
+        case Hook::ActiveEditor: return kRingEditors;
+        default: return {};
+    }
+}
 
 std::span<const PageInfo> pages() { return kPages; }
 

@@ -24,6 +24,14 @@ Page pageOf(const Field& field);
 // The caption beside the field's control.
 const char* captionOf(const Field& field);
 
+// The named values of a choice, in the order the window offers them; empty
+// for a choice of plain numbers (a star kind, a line, a picture).
+struct ChoiceOption {
+    int value;
+    const char* caption;
+};
+std::span<const ChoiceOption> optionsOf(const Field& field);
+
 // Whether an outline field is shown for an outline kind (the others always are).
 bool shownForOutline(const Field& field, int outlineKind);
 
