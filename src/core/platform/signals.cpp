@@ -6,7 +6,7 @@
 // live in memory that goes with the page: nothing to register.
 namespace orvex {
 CleanupOnSignal::CleanupOnSignal(const std::string&, Kind) {}
-CleanupOnSignal::~CleanupOnSignal() = default;
+CleanupOnSignal::~CleanupOnSignal() { (void)slot_; }
 void ignoreFileSizeSignal() {}
 }  // namespace orvex
 
