@@ -61,6 +61,10 @@ test('a ring text typed key by key changes the preview', async () => {
 });
 
 test('"Создать" and the PNG downloaded are what orvex-cli renders from the same design', async () => {
+  // The richest golden design when the desktop's tests have left it (rings,
+  // center text, pictures, a picture border), else the design typed above.
+  const rich = path.join(path.dirname(cli), '../golden/scratch/golden-rich/design.rvx');
+  if (fs.existsSync(rich)) await previewAfter(async () => (await page.$('[data-testid=open-rvx]')).uploadFile(rich));
   const resolution = await page.$('[data-testid=resolution]');
   await resolution.click({ count: 3 });
   await resolution.type('1000');
