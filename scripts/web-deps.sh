@@ -34,7 +34,8 @@ apt=(apt-get -o DPkg::Lock::Timeout=900)
 
 # ---------------------------------------------------------------- packages --
 
-packages=(emscripten node-acorn dpkg-dev cmake make)
+# fontconfig: fc-scan, which indexes the site's font faces (scripts/web/assemble-site.sh).
+packages=(emscripten node-acorn dpkg-dev cmake make fontconfig)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
