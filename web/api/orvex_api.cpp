@@ -3,6 +3,7 @@
 // the core's; this file only carries values across.
 #include "web/api/orvex_api.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,12 +41,31 @@ struct Session {
     retouch::UndoStore undo;
     std::unique_ptr<retouch::SealEditor> seal;
 
-    explicit Session(io::Document d) : doc(std::move(d)) { attach(); }
-    void attach() {
-        form = std::make_unique<form::Form>(doc.design, doc.controls, kLocale);
-        seal = std::make_unique<retouch::SealEditor>(doc.design, random);
+    explicit Session(io::Document d)
+        : doc(std::move(d)),
+          form(std::make_unique<form::Form>(doc.design, doc.controls, kLocale)),
+          seal(std::make_unique<retouch::SealEditor>(doc.design, random)) {
         seal->setUndoStore(&undo);
     }
+};
+
+constexpr const char* kNoSeal = "Печать не создана";
+
+// What the seal editor says while a command runs (it shows it in the window's
+// message box); the command's error when it refuses.
+class Said {
+public:
+    explicit Said(retouch::SealEditor& e) : editor_(e) {
+        editor_.setMessageSink([this](std::string_view m) { text_ = std::string(m); });
+    }
+    ~Said() { editor_.setMessageSink({}); }
+    Said(const Said&) = delete;
+    Said& operator=(const Said&) = delete;
+    Error refusal() const { return Error(text_.empty() ? kNoSeal : text_); }
+
+private:
+    retouch::SealEditor& editor_;
+    std::string text_;
 };
 
 std::unique_ptr<Session> session;
@@ -289,13 +309,10 @@ int orvex_render_png(int side, int preview) { return orvex_render_file(side, pre
 int orvex_seal_create(void) {
     return guarded([] {
         Session& s = current();
-        std::string said;
-        s.seal->setMessageSink([&](std::string_view m) { said = std::string(m); });
+        const Said said(*s.seal);
         model::TSealDesign design = s.doc.design;  // drawn on a copy, as the previews are
         render::Renderer renderer(design);
-        const bool made = s.seal->create(renderer);
-        s.seal->setMessageSink({});
-        if (!made) throw Error(said.empty() ? "Печать не создана" : said);
+        if (!s.seal->create(renderer)) throw said.refusal();
     });
 }
 
@@ -307,26 +324,18 @@ int orvex_seal_seed(uint32_t seed) {
 int orvex_seal_apply(const char* operation, int a, int b) {
     return guarded([&] {
         retouch::SealEditor& e = *current().seal;
-        std::string said;
-        e.setMessageSink([&](std::string_view m) { said = std::string(m); });
+        const Said said(e);
+        if (!e.checkm()) throw said.refusal();
         const std::string op = operation;
-        const bool ready = e.checkm();
-        if (ready) {
-            if (op == "rotate") e.rotate();
-            else if (op == "negative") e.negative();
-            else if (op == "mirror") e.mirror();
-            else if (op == "auto") e.autoCorrection();
-            else if (op == "blur") e.correction(a, b, true, true);
-            else if (op == "inaccuracy") e.correction(a, b, true, false);
-            else if (op == "direction") e.directionRun(a, b);
-            else if (op == "fill") e.fillAt(a, b);
-            else {
-                e.setMessageSink({});
-                throw Error("Неизвестное действие: " + op);
-            }
-        }
-        e.setMessageSink({});
-        if (!ready) throw Error(said.empty() ? "Печать не создана" : said);
+        if (op == "rotate") e.rotate();
+        else if (op == "negative") e.negative();
+        else if (op == "mirror") e.mirror();
+        else if (op == "auto") e.autoCorrection();
+        else if (op == "blur") e.correction(a, b, true, true);
+        else if (op == "inaccuracy") e.correction(a, b, true, false);
+        else if (op == "direction") e.directionRun(a, b);
+        else if (op == "fill") e.fillAt(a, b);
+        else throw Error("Неизвестное действие: " + op);
     });
 }
 
@@ -346,7 +355,7 @@ int orvex_seal_rgba(void) {
 int orvex_seal_file(const char* kind) {
     return guarded([&] {
         const retouch::SealEditor& e = *current().seal;
-        if (!e.sealCreated()) throw Error("Печать не создана");
+        if (!e.sealCreated()) throw Error(kNoSeal);
         const io::PictureKind pk = std::string(kind) == "svg" ? io::PictureKind::Svg : rasterKind(kind);
         const io::SealSave save(e.bitmap(), e.plainRender(), current().doc.design, pk, {});
         keepBytes(io::encodeSealPicture(pk, save.picture()));

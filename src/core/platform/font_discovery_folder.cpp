@@ -42,8 +42,8 @@ struct FaceInfo {
     bool bold = false, italic = false;
 };
 
-// The faces of the folder, read once: their family and style from the files
-// themselves (a header each; the page's lazily fetched files come in whole).
+// The faces of the folder, read once: their family and style from the index,
+// or from the files themselves (a header each) where the folder has none.
 struct Folder {
     std::once_flag once;
     std::map<std::string, std::string> files;
@@ -139,14 +139,15 @@ std::optional<FontMatch> matchFont(const std::string& family, bool bold, bool it
     std::vector<const FaceInfo*> order;
     for (const std::string& name : {lower(family), std::string(kFallbackFamily)})
         if (const FaceInfo* face = f.styled(name, bold, italic)) order.push_back(face);
-    if (ch) {
-        // A face with the character: the family's, the fallback's, then any in the folder's order.
+    // With a character: the first face that holds it, the family's, the
+    // fallback's, then any in the folder's order. Faces are opened only until
+    // one holds it: in the page each opened face is a download.
+    if (ch)
         for (const FaceInfo& face : f.faces) order.push_back(&face);
-        order.erase(std::remove_if(order.begin(), order.end(), [&](const FaceInfo* face) { return !f.holds(face->file, ch); }),
-                    order.end());
-    }
-    if (order.empty()) return std::nullopt;
-    return FontMatch{order.front()->file, 0, order.front()->bold, order.front()->italic};
+    const auto found = std::find_if(order.begin(), order.end(),
+                                    [&](const FaceInfo* face) { return !ch || f.holds(face->file, ch); });
+    if (found == order.end()) return std::nullopt;
+    return FontMatch{(*found)->file, 0, (*found)->bold, (*found)->italic};
 }
 
 std::vector<std::string> installedFamilies() {
