@@ -28,6 +28,16 @@ inline int32_t roundEven(double v) {
     return static_cast<int32_t>(r);
 }
 
+// roundEven for a value the caller knows to lie well inside the int32 range
+// (|v| < 2^30), in loops that checked their ends once.
+inline int32_t roundEvenInRange(double v) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+    return roundEven(v);
+#endif
+}
+
 // Same, for 64-bit intermediates (products of coordinates at 2800 px).
 inline int64_t roundEven64(double v) {
     if (std::isnan(v)) return 0;

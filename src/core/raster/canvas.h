@@ -66,11 +66,18 @@ class PolygonBrush {
 public:
     PolygonBrush(Bitmap& bitmap, TColor color);
     void fill(const Point* pts, int count) { fill_(bitmap_, pts, count, raw_); }
+    // A strip of quadrilaterals that share their edges: cell j has the corners
+    // a[j], a[j + 1], b[j + 1], b[j] and is filled, as fill() fills it, where
+    // inked[j] is set. a and b hold cells + 1 points each.
+    void fillStrip(const Point* a, const Point* b, const uint8_t* inked, int cells) {
+        strip_(bitmap_, a, b, inked, cells, raw_);
+    }
 
 private:
     Bitmap& bitmap_;
     uint32_t raw_;
     void (*fill_)(Bitmap&, const Point*, int, uint32_t) = nullptr;
+    void (*strip_)(Bitmap&, const Point*, const Point*, const uint8_t*, int, uint32_t) = nullptr;
 };
 
 // An ellipse drawn with pen and brush of the same colour (GDI Ellipse) in the

@@ -88,7 +88,7 @@ constexpr TinyEdgeTables makeTinyEdgeTables() {
 constexpr TinyEdgeTables kTinyEdges = makeTinyEdgeTables();
 
 // The covered pixels of a polygon whose box (origin minX, minY) fits 8 x 8.
-uint64_t rasterizeTinyPolygon(const Point* pts, int count, int64_t minX, int64_t minY) {
+[[gnu::always_inline]] inline uint64_t rasterizeTinyPolygon(const Point* pts, int count, int64_t minX, int64_t minY) {
     uint64_t inner = 0, outline = 0;
     for (int i = 0; i < count; ++i) {
         const Point& p = pts[i];
@@ -174,24 +174,32 @@ void writeMaskRow(Raw* row, int64_t width, int64_t base, uint64_t bits, Raw valu
     }
 }
 
+// Writes the pixels of a tiny polygon's board (box origin minX, minY), clipped
+// to the bitmap and the rows it draws.
+template <class F>
+[[gnu::always_inline]] inline void writeTinyBoard(Bitmap& bm, uint64_t covered, int64_t minX, int64_t minY, int boxW,
+                                                  int boxH, typename F::Raw value) {
+    const int64_t width = bm.width(), top = bm.drawTop(), bottom = bm.drawBottom();
+    const bool inside = minX >= 0 && minX + boxW <= width;
+    for (int r = 0; r < boxH; ++r) {
+        const int64_t y = minY + r;
+        if (y < top || y >= bottom) continue;
+        unsigned bits = static_cast<unsigned>(covered >> (8 * r)) & 0xFFu;
+        if (inside) {
+            typename F::Raw* d = F::row(bm, y) + minX;
+            for (; bits; bits &= bits - 1) d[std::countr_zero(bits)] = value;
+        } else {
+            writeMaskRow(F::row(bm, y), width, minX, bits, value);
+        }
+    }
+}
+
 template <class F>
 void fillSmallPolygon(Bitmap& bm, const Point* pts, int count, int64_t minX, int64_t minY, int boxW, int boxH,
                       typename F::Raw value) {
     const int64_t width = bm.width(), top = bm.drawTop(), bottom = bm.drawBottom();
     if (boxW <= kTinySide && boxH <= kTinySide) {
-        const uint64_t covered = rasterizeTinyPolygon(pts, count, minX, minY);
-        const bool inside = minX >= 0 && minX + boxW <= width;
-        for (int r = 0; r < boxH; ++r) {
-            const int64_t y = minY + r;
-            if (y < top || y >= bottom) continue;
-            unsigned bits = static_cast<unsigned>(covered >> (8 * r)) & 0xFFu;
-            if (inside) {
-                typename F::Raw* d = F::row(bm, y) + minX;
-                for (; bits; bits &= bits - 1) d[std::countr_zero(bits)] = value;
-            } else {
-                writeMaskRow(F::row(bm, y), width, minX, bits, value);
-            }
-        }
+        writeTinyBoard<F>(bm, rasterizeTinyPolygon(pts, count, minX, minY), minX, minY, boxW, boxH, value);
         return;
     }
     RowMasks masks;
@@ -337,6 +345,30 @@ void fillWithBrush(Bitmap& bitmap, const Point* pts, int count, uint32_t raw) {
     fillPolygonRaw<F>(bitmap, pts, count, static_cast<typename F::Raw>(raw));
 }
 
+// A whole strip in one call, so that the quadrilateral's fill is compiled
+// for its four corners.
+template <class F>
+void fillStripWithBrush(Bitmap& bitmap, const Point* a, const Point* b, const uint8_t* inked, int cells,
+                        uint32_t raw) {
+    const auto value = static_cast<typename F::Raw>(raw);
+    const int width = bitmap.width(), top = bitmap.drawTop(), bottom = bitmap.drawBottom();
+    for (int j = 0; j < cells; ++j) {
+        if (!inked[j]) continue;
+        const Point quad[4] = {a[j], a[j + 1], b[j + 1], b[j]};
+        const int minX = std::min(std::min(quad[0].x, quad[1].x), std::min(quad[2].x, quad[3].x));
+        const int maxX = std::max(std::max(quad[0].x, quad[1].x), std::max(quad[2].x, quad[3].x));
+        const int minY = std::min(std::min(quad[0].y, quad[1].y), std::min(quad[2].y, quad[3].y));
+        const int maxY = std::max(std::max(quad[0].y, quad[1].y), std::max(quad[2].y, quad[3].y));
+        if (int64_t(maxX) - minX >= kTinySide || int64_t(maxY) - minY >= kTinySide) {
+            fillPolygonRaw<F>(bitmap, quad, 4, value);  // a cell of a coarse ring
+            continue;
+        }
+        if (maxX < 0 || maxY < top || minX >= width || minY >= bottom) continue;
+        writeTinyBoard<F>(bitmap, rasterizeTinyPolygon(quad, 4, minX, minY), minX, minY, maxX - minX + 1,
+                          maxY - minY + 1, value);
+    }
+}
+
 }  // namespace
 
 void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color) {
@@ -345,7 +377,10 @@ void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color) {
 }
 
 PolygonBrush::PolygonBrush(Bitmap& bitmap, TColor color) : bitmap_(bitmap), raw_(bitmap.encode(color)) {
-    withFormat(bitmap.format(), [&]<class F>(F) { fill_ = &fillWithBrush<F>; });
+    withFormat(bitmap.format(), [&]<class F>(F) {
+        fill_ = &fillWithBrush<F>;
+        strip_ = &fillStripWithBrush<F>;
+    });
 }
 
 }  // namespace orvex::raster

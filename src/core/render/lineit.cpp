@@ -304,6 +304,9 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
     const int32_t cx = bandCx_, cy = bandCy_;
     cellRows_.resize(static_cast<size_t>(depth));
     for (int32_t j = 0; j < depth; ++j) cellRows_[static_cast<size_t>(j)] = int32_t(int64_t(hp) * j / depth);
+    stripSide0_.resize(static_cast<size_t>(depth) + 1);
+    stripSide1_.resize(static_cast<size_t>(depth) + 1);
+    stripInked_.resize(static_cast<size_t>(depth));
     const int64_t span = int64_t(wp) * count - 1;
     // Each column needs the points at angle[c - 1] .. angle[c + 2] and the
     // normals through its two edges; walking the columns in order, one new
@@ -335,8 +338,8 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
 
         const double c0 = w[1].c, s0 = w[1].s, c1 = w[2].c, s1 = w[2].s;
         const double f0x = rxp * c0 + cx, f0y = ryp * s0 + cy, f1x = rxp * c1 + cx, f1y = ryp * s1 + cy;
-        raster::Point q0{roundEven(rxp * c0) + cx, roundEven(ryp * s0) + cy};
-        raster::Point q1{roundEven(rxp * c1) + cx, roundEven(ryp * s1) + cy};
+        const raster::Point q0{roundEven(rxp * c0) + cx, roundEven(ryp * s0) + cy};
+        const raster::Point q1{roundEven(rxp * c1) + cx, roundEven(ryp * s1) + cy};
         // The column's corners move along straight lines as j grows, so its
         // rows lie between those of its first and last corners (one pixel of
         // rounding either way): a column outside this band is passed over.
@@ -347,15 +350,28 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
             counter_.add(depth);
             continue;
         }
-        for (int32_t j = 0; j < depth; ++j) {
-            counter_.tick();
-            const raster::Point p0 = q0, p1 = q1;
-            q0 = {roundEven(f0x + (j + 1) * n0x), roundEven(f0y + (j + 1) * n0y)};
-            q1 = {roundEven(f1x + (j + 1) * n1x), roundEven(f1y + (j + 1) * n1y)};
-            if (!maskColumn[static_cast<size_t>(cellRows_[static_cast<size_t>(j)]) * wp]) continue;
-            const raster::Point quad[4] = {p0, q0, q1, p1};
-            brush.fill(quad, 4);
-        }
+        // The column's cells share their edges: corners along the two sides.
+        raster::Point* side0 = stripSide0_.data();
+        raster::Point* side1 = stripSide1_.data();
+        uint8_t* inked = stripInked_.data();
+        side0[0] = q0;
+        side1[0] = q1;
+        auto corners = [&](auto round) {
+            for (int32_t j = 0; j < depth; ++j) {
+                counter_.tick();
+                side0[j + 1] = {round(f0x + (j + 1) * n0x), round(f0y + (j + 1) * n0y)};
+                side1[j + 1] = {round(f1x + (j + 1) * n1x), round(f1y + (j + 1) * n1y)};
+                inked[j] = maskColumn[static_cast<size_t>(cellRows_[static_cast<size_t>(j)]) * wp];
+            }
+        };
+        // The corners move along straight lines: where both ends of both
+        // sides are well inside the int32 range, so is every corner between.
+        auto safe = [](double v) { return std::abs(v) < double(1 << 30); };  // false for NaN
+        const bool inRange = safe(f0x) && safe(f0y) && safe(f1x) && safe(f1y) && safe(f0x + depth * n0x) &&
+                             safe(f0y + depth * n0y) && safe(f1x + depth * n1x) && safe(f1y + depth * n1y);
+        if (inRange) corners([](double v) { return roundEvenInRange(v); });
+        else corners([](double v) { return roundEven(v); });
+        brush.fillStrip(side0, side1, inked, depth);
     }
 }
 

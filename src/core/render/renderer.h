@@ -14,6 +14,7 @@
 #include "core/geometry/path.h"
 #include "core/model/design.h"
 #include "core/raster/bitmap.h"
+#include "core/raster/canvas.h"
 #include "core/raster/rows_ready.h"
 #include "core/base/progress.h"
 #include "core/render/styled_char.h"
@@ -170,6 +171,8 @@ private:
     std::vector<double> ringAngles_;   // sample angles of the elliptic picture ring, from index -1
     std::vector<uint8_t> inkMask_;
     std::vector<int32_t> cellRows_;
+    std::vector<raster::Point> stripSide0_, stripSide1_;  // a ring column's cell corners
+    std::vector<uint8_t> stripInked_;
     double pathLength_ = 0;
     double baselineRatio_ = 0;
     raster::Bitmap calibrationImage_;
