@@ -14,6 +14,8 @@
 // Mono1 draws every non-white colour as black.
 #pragma once
 
+#include <memory>
+
 #include "core/raster/bitmap.h"
 
 namespace orvex::raster {
@@ -65,19 +67,24 @@ void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color);
 class PolygonBrush {
 public:
     PolygonBrush(Bitmap& bitmap, TColor color);
+    ~PolygonBrush();
+    PolygonBrush(const PolygonBrush&) = delete;
+    PolygonBrush& operator=(const PolygonBrush&) = delete;
     void fill(const Point* pts, int count) { fill_(bitmap_, pts, count, raw_); }
     // A strip of quadrilaterals that share their edges: cell j has the corners
     // a[j], a[j + 1], b[j + 1], b[j] and is filled, as fill() fills it, where
     // inked[j] is set. a and b hold cells + 1 points each.
-    void fillStrip(const Point* a, const Point* b, const uint8_t* inked, int cells) {
-        strip_(bitmap_, a, b, inked, cells, raw_);
-    }
+    void fillStrip(const Point* a, const Point* b, const uint8_t* inked, int cells);
+
+    // The pixels of the small cell shapes met so far, by shape.
+    struct ShapeMemo;
 
 private:
     Bitmap& bitmap_;
     uint32_t raw_;
     void (*fill_)(Bitmap&, const Point*, int, uint32_t) = nullptr;
-    void (*strip_)(Bitmap&, const Point*, const Point*, const uint8_t*, int, uint32_t) = nullptr;
+    void (*strip_)(Bitmap&, ShapeMemo&, const Point*, const Point*, const uint8_t*, int, uint32_t) = nullptr;
+    std::unique_ptr<ShapeMemo> memo_;
 };
 
 // An ellipse drawn with pen and brush of the same colour (GDI Ellipse) in the

@@ -345,11 +345,37 @@ void fillWithBrush(Bitmap& bitmap, const Point* pts, int count, uint32_t raw) {
     fillPolygonRaw<F>(bitmap, pts, count, static_cast<typename F::Raw>(raw));
 }
 
+}  // namespace
+
+// A ring's cells come in few shapes (corners relative to their box, in
+// order): each shape's pixels are worked out once and looked up after.
+// Direct-mapped by a hash of the shape; a collision only costs a new
+// rasterisation.
+struct PolygonBrush::ShapeMemo {
+    static constexpr int kBits = 12;
+    uint32_t shape[1 << kBits] = {};  // 0: empty (a shape always has bit 24 set)
+    uint64_t board[1 << kBits] = {};
+
+    uint64_t pixels(const Point* quad, int minX, int minY) {
+        uint32_t key = 1u << 24;
+        for (int i = 0; i < 4; ++i)
+            key |= static_cast<uint32_t>((quad[i].x - minX) << 3 | (quad[i].y - minY)) << (6 * i);
+        const uint32_t slot = (key * 2654435761u) >> (32 - kBits);
+        if (shape[slot] != key) {
+            shape[slot] = key;
+            board[slot] = rasterizeTinyPolygon(quad, 4, minX, minY);
+        }
+        return board[slot];
+    }
+};
+
+namespace {
+
 // A whole strip in one call, so that the quadrilateral's fill is compiled
 // for its four corners.
 template <class F>
-void fillStripWithBrush(Bitmap& bitmap, const Point* a, const Point* b, const uint8_t* inked, int cells,
-                        uint32_t raw) {
+void fillStripWithBrush(Bitmap& bitmap, PolygonBrush::ShapeMemo& memo, const Point* a, const Point* b,
+                        const uint8_t* inked, int cells, uint32_t raw) {
     const auto value = static_cast<typename F::Raw>(raw);
     const int width = bitmap.width(), top = bitmap.drawTop(), bottom = bitmap.drawBottom();
     for (int j = 0; j < cells; ++j) {
@@ -364,8 +390,8 @@ void fillStripWithBrush(Bitmap& bitmap, const Point* a, const Point* b, const ui
             continue;
         }
         if (maxX < 0 || maxY < top || minX >= width || minY >= bottom) continue;
-        writeTinyBoard<F>(bitmap, rasterizeTinyPolygon(quad, 4, minX, minY), minX, minY, maxX - minX + 1,
-                          maxY - minY + 1, value);
+        writeTinyBoard<F>(bitmap, memo.pixels(quad, minX, minY), minX, minY, maxX - minX + 1, maxY - minY + 1,
+                          value);
     }
 }
 
@@ -374,6 +400,13 @@ void fillStripWithBrush(Bitmap& bitmap, const Point* a, const Point* b, const ui
 void fillPolygon(Bitmap& bitmap, const Point* pts, int count, TColor color) {
     const uint32_t v = bitmap.encode(color);
     withFormat(bitmap.format(), [&]<class F>(F) { fillPolygonRaw<F>(bitmap, pts, count, static_cast<typename F::Raw>(v)); });
+}
+
+PolygonBrush::~PolygonBrush() = default;
+
+void PolygonBrush::fillStrip(const Point* a, const Point* b, const uint8_t* inked, int cells) {
+    if (!memo_) memo_ = std::make_unique<ShapeMemo>();
+    strip_(bitmap_, *memo_, a, b, inked, cells, raw_);
 }
 
 PolygonBrush::PolygonBrush(Bitmap& bitmap, TColor color) : bitmap_(bitmap), raw_(bitmap.encode(color)) {

@@ -348,6 +348,44 @@ TEST(FillPolygon, MatchesReferenceOnManyPolygons) {
     }
 }
 
+TEST(PolygonBrush, AStripFillsEachInkedCellAsFillPolygonDoes) {
+    // Strips as a ring's columns give them: cells of a pixel or two (whose
+    // shapes the brush remembers), coarse cells past its 8 x 8 fast path,
+    // columns leaving the bitmap, and bands; in every pixel format, and with
+    // one brush for all columns, so remembered shapes meet new ones.
+    Rng rng(31);
+    for (PixelFormat format : {PixelFormat::Rgb555, PixelFormat::Rgb32, PixelFormat::Mono1}) {
+        for (int trial = 0; trial < 60; ++trial) {
+            Bitmap viaStrip(48, 40, format), viaPolygons(48, 40, format);
+            const int split = trial % 3 == 0 ? 40 : rng.range(1, 39);
+            Bitmap band = viaStrip.band(trial % 2 ? 0 : split, trial % 2 ? split : 40);
+            Bitmap reference = viaPolygons.band(band.drawTop(), band.drawBottom());
+            PolygonBrush brush(band, kRed);
+            for (int column = 0; column < 40; ++column) {
+                const int cells = rng.range(1, 30), spread = column % 5 == 4 ? 12 : 2;
+                std::vector<Point> a(cells + 1), b(cells + 1);
+                std::vector<uint8_t> inked(cells);
+                Point pa{rng.range(-10, 57), rng.range(-10, 49)}, pb{pa.x + rng.range(-2, 2), pa.y + rng.range(-2, 2)};
+                for (int j = 0; j <= cells; ++j) {
+                    a[j] = pa;
+                    b[j] = pb;
+                    pa = {pa.x + rng.range(-spread, spread), pa.y + rng.range(0, spread)};
+                    pb = {pa.x + rng.range(-spread, spread), pa.y + rng.range(-spread, spread)};
+                    if (j < cells) inked[j] = rng.range(0, 3) != 0;
+                }
+                brush.fillStrip(a.data(), b.data(), inked.data(), cells);
+                for (int j = 0; j < cells; ++j) {
+                    const Point quad[4] = {a[j], a[j + 1], b[j + 1], b[j]};
+                    if (inked[j]) fillPolygon(reference, quad, 4, kRed);
+                }
+            }
+            ASSERT_TRUE(viaStrip == viaPolygons) << "trial " << trial << "\nstrip:\n"
+                                                 << render(viaStrip) << "\npolygons:\n"
+                                                 << render(viaPolygons);
+        }
+    }
+}
+
 TEST(FillPolygon, ManyVerticesAllocateAndStillMatch) {
     // A 200-point circle spanning far more than the bitmap, and a fan of 40
     // points: both past the stack storage for 16 points.
