@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <pthread.h>
@@ -359,12 +360,28 @@ void overwriteFrom(int from, off_t size, const std::string& target, bool& touche
     if (ftruncate(out.fd, size) != 0 || fsync(out.fd) != 0) throwErrno(errno);
 }
 
+// Reserves the blocks of a new file of known size before it is written. Where
+// the file system cannot, the writes allocate them as they go.
+void reserveBlocks(int fd, uint64_t bytes) {
+    if (bytes == 0 || bytes > uint64_t(std::numeric_limits<off_t>::max())) return;
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) return;
+    if (errno == ENOSPC || errno == EDQUOT) throwErrno(errno);
+}
+
+// Gives back blocks reserved past the end of what was written.
+void dropReservedTail(int fd, uint64_t reserved) {
+    struct stat st {};
+    if (reserved == 0 || fstat(fd, &st) != 0 || uint64_t(st.st_size) >= reserved) return;
+    if (ftruncate(fd, st.st_size) != 0) throwErrno(errno);
+}
+
 // Saves to target, a new file when old is null. The new bytes go whole into
 // a temporary file first. That file takes the target's place by rename when
 // the rename keeps everything the user had; otherwise - more than one name,
 // an owner or attributes only the owner's process could set, a folder that
 // takes no new files - it is copied over the existing file in place.
-void save(const std::string& target, const struct stat* old, const std::function<void(std::FILE*)>& writer) {
+void save(const std::string& target, const struct stat* old, const std::function<void(std::FILE*)>& writer,
+          uint64_t expectedBytes) {
     const std::string folder = folderOf(target);
     const bool folderTakesFiles = access(folder.c_str(), W_OK | X_OK) == 0;
     if (!folderTakesFiles && !old) {
@@ -390,9 +407,11 @@ void save(const std::string& target, const struct stat* old, const std::function
             if (fchmod(temp->fd.fd, 0666 & ~mask) != 0) throwErrno(errno);
         }
     }
+    reserveBlocks(temp->fd.fd, expectedBytes);
     const int stream = dup(temp->fd.fd);
     if (stream < 0) throwErrno(errno);
     writeThrough(stream, writer, true);
+    dropReservedTail(temp->fd.fd, expectedBytes);
     if (!inPlace) {
         const int err = temp->renameOver(target);
         if (err == 0) {
@@ -457,13 +476,14 @@ std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes, const 
     return bytes;
 }
 
-void writeFileAtomically(const std::string& path, const std::function<void(std::FILE*)>& writer) {
+void writeFileAtomically(const std::string& path, const std::function<void(std::FILE*)>& writer,
+                         uint64_t expectedBytes) {
     ignoreFileSizeSignal();
     if (path.empty()) throwErrno(ENOENT);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) throwErrno(errno);
-        save(endOfLinks(path), nullptr, writer);  // a new file, or a dangling link's end
+        save(endOfLinks(path), nullptr, writer, expectedBytes);  // a new file, or a dangling link's end
         return;
     }
     if (S_ISDIR(st.st_mode)) throwErrno(EISDIR);
@@ -476,11 +496,11 @@ void writeFileAtomically(const std::string& path, const std::function<void(std::
         throw IoError(std::string(kFileAccessDenied) + " " + kFileWriteProtected);
     std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
     if (!real) throwErrno(errno);
-    save(real.get(), &st, writer);
+    save(real.get(), &st, writer, expectedBytes);
 }
 
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    writeFileAtomically(path, [&](std::FILE* f) { writeBytes(f, bytes.data(), bytes.size()); });
+    writeFileAtomically(path, [&](std::FILE* f) { writeBytes(f, bytes.data(), bytes.size()); }, bytes.size());
 }
 
 }  // namespace orvex

@@ -51,6 +51,10 @@ std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes, const 
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Same, for writers that stream into a FILE*; the writer throws on failure.
-void writeFileAtomically(const std::string& path, const std::function<void(std::FILE*)>& writer);
+// `expectedBytes`, when the writer knows how much it will write, lets the
+// file system reserve the blocks at once (faster than page by page, and a
+// full disk is found before a byte is written).
+void writeFileAtomically(const std::string& path, const std::function<void(std::FILE*)>& writer,
+                         uint64_t expectedBytes = 0);
 
 }  // namespace orvex

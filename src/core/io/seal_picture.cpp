@@ -56,11 +56,14 @@ void checkRaster(const SealPicture& p) {
 
 // BMP, PNG or JPEG of the seal as it is, streamed into f; the bitmap itself
 // when the maker's options leave it as it is, not a copy.
+// A seal bitmap's BMP: 16 bits per pixel, or the maker's 1-bit mask.
+int bmpDepthOf(const SealPicture& p) { return p.bmpBits == 1 ? 1 : 16; }
+
 void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
     const double dpi = recordedDpiOf(p);
     const PictureOptions options{p.transparentPaper, p.jpegQuality, p.sizeKnown ? dpi : 0};
     if (p.rowsReady && !writtenWhileDrawn(kind, p)) p.rowsReady->waitForRows(0, p.bitmap.height());
-    if (kind == PictureKind::Bmp16 && p.bmpBits == 1) {
+    if (kind == PictureKind::Bmp16 && bmpDepthOf(p) == 1) {
         raster::writeBmp(f, makerMask(p.bitmap, p.maker), 1, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0);
         return;
     }
@@ -69,7 +72,7 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
     const raster::Bitmap& picture = changed ? *changed : p.bitmap;
     switch (kind) {
         case PictureKind::Bmp16:
-            raster::writeBmp(f, picture, 16, options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0, p.rowsReady);
+            raster::writeBmp(f, picture, bmpDepthOf(p), options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0, p.rowsReady);
             break;
         case PictureKind::Png: writePng(f, picture, options); break;
         case PictureKind::Jpeg: writeJpeg(f, picture, options); break;
@@ -175,7 +178,9 @@ void saveSealPicture(const std::string& path, const SealPicture& picture) {
     }
     // A seal bitmap as it is streams into the file: a 2800 px seal is not held twice.
     checkRaster(picture);
-    writeFileAtomically(path, [&](std::FILE* f) { writeRaster(f, kind, picture); });
+    const uint64_t expected =
+        kind == PictureKind::Bmp16 ? raster::bmpFileBytes(picture.bitmap, bmpDepthOf(picture)) : 0;
+    writeFileAtomically(path, [&](std::FILE* f) { writeRaster(f, kind, picture); }, expected);
 }
 
 }  // namespace orvex::io

@@ -494,6 +494,8 @@ std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t p
     return out;
 }
 
+uint64_t bmpFileBytes(const Bitmap& bitmap, int bitsPerPixel) { return layoutFor(bitmap, bitsPerPixel).fileBytes; }
+
 void writeBmp(std::FILE* f, const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre, const RowsReady* ready) {
     const BmpLayout l = layoutFor(bitmap, bitsPerPixel);
     // Whole rows, about 64 KiB at a time: the stream hands them straight to

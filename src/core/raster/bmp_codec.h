@@ -55,6 +55,9 @@ BmpSize bmpSize(const uint8_t* data, size_t size);
 // Throws orvex::Error for other depths and for an empty bitmap.
 std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre = 0);
 
+// How many bytes encodeBmp gives and writeBmp writes for the bitmap.
+uint64_t bmpFileBytes(const Bitmap& bitmap, int bitsPerPixel);
+
 // The same bytes streamed into f a few rows at a time, for pictures too large
 // to hold twice. Throws orvex::Error before writing anything for a bitmap
 // encodeBmp refuses, and orvex::IoError when f does not take the bytes.

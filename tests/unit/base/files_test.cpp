@@ -400,6 +400,25 @@ TEST(Files, FileSizeLimitIsAMessage) {
     fs::remove_all(dir);
 }
 
+// A writer that knows its size has the blocks reserved up front; one that
+// writes less than it said leaves no reserved blocks behind its end.
+TEST(Files, BlocksReservedForASaveArePastItsEndNoLonger) {
+    const fs::path dir = fs::temp_directory_path() / ("orvex-files-test-" + std::to_string(getpid()) + "-reserve");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string text(100, 'x');
+    for (uint64_t expected : {uint64_t(100), uint64_t(8) << 20}) {
+        writeFileAtomically((dir / "seal.bmp").string(), [&](std::FILE* f) { writeBytes(f, text.data(), text.size()); },
+                            expected);
+        struct stat st {};
+        ASSERT_EQ(stat((dir / "seal.bmp").c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, 100) << expected;
+        EXPECT_LT(uint64_t(st.st_blocks) * 512, uint64_t(1) << 20) << expected;
+        EXPECT_EQ(contents(dir / "seal.bmp"), text);
+    }
+    fs::remove_all(dir);
+}
+
 fs::path freshFolder(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("orvex-files-test-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
