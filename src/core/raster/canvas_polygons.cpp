@@ -352,7 +352,7 @@ void fillWithBrush(Bitmap& bitmap, const Point* pts, int count, uint32_t raw) {
 // Direct-mapped by a hash of the shape; a collision only costs a new
 // rasterisation.
 struct PolygonBrush::ShapeMemo {
-    static constexpr int kBits = 12;
+    static constexpr int kBits = 10;
     uint32_t shape[1 << kBits] = {};  // 0: empty (a shape always has bit 24 set)
     uint64_t board[1 << kBits] = {};
 
