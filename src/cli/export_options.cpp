@@ -222,7 +222,7 @@ void renderWhileWriting(model::TSealDesign& design, raster::Bitmap& target, bool
         writeSealPicture(out, picture);
         return;
     }
-    raster::RowsReady ready;
+    raster::RowsReady ready(io::writtenBottomFirst(io::pictureKindOf(out)));
     picture.rowsReady = &ready;
     std::exception_ptr writeFailed;
     std::jthread writer([&] {

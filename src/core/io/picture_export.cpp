@@ -289,7 +289,8 @@ void jpegTerm(j_compress_ptr cinfo) {
 }
 
 // Returns false when libjpeg reported an error.
-bool runJpeg(JpegSink& sink, const raster::Bitmap& bitmap, uint8_t* row, int quality, double dpi) {
+bool runJpeg(JpegSink& sink, const raster::Bitmap& bitmap, uint8_t* row, int quality, double dpi,
+             const raster::RowsReady* ready) {
     jpeg_compress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.base);
@@ -318,7 +319,16 @@ bool runJpeg(JpegSink& sink, const raster::Bitmap& bitmap, uint8_t* row, int qua
     }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        interleaveRow(bitmap, static_cast<int>(cinfo.next_scanline), false, row);
+        const int y = static_cast<int>(cinfo.next_scanline);
+        if (ready) {
+            try {
+                ready->waitFor(y);
+            } catch (...) {
+                jpeg_destroy_compress(&cinfo);  // the drawing failed
+                throw;
+            }
+        }
+        interleaveRow(bitmap, y, false, row);
         JSAMPROW rows[1] = {row};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -363,13 +373,14 @@ void writePng(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& 
     if (!runPng(sink, plan, row.data(), fillRow)) failed(sink.error, "Не удалось записать рисунок в формате PNG");
 }
 
-void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options) {
+void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options,
+               const raster::RowsReady* ready) {
     checkNotEmpty(bitmap);
     std::vector<uint8_t> row(static_cast<size_t>(bitmap.width()) * 3 + 1);
     auto sink = std::make_unique<JpegSink>();
     sink->file = f;
     sink->error = 0;
-    if (!runJpeg(*sink, bitmap, row.data(), std::clamp(options.jpegQuality, 1, 100), options.dpi))
+    if (!runJpeg(*sink, bitmap, row.data(), std::clamp(options.jpegQuality, 1, 100), options.dpi, ready))
         failed(sink->error, "Не удалось записать рисунок в формате JPEG");
 }
 

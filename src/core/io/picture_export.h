@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/raster/bitmap.h"
+#include "core/raster/rows_ready.h"
 
 namespace orvex::io {
 
@@ -26,8 +27,10 @@ inline int32_t pixelsPerMetre(double dpi) { return static_cast<int32_t>(dpi / 0.
 // else as 8-bit RGB; with transparentPaper pure white is clear (tRNS or RGBA).
 // Throws orvex::Error for an empty bitmap and IoError when f refuses bytes.
 void writePng(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options = {});
-// Baseline JPEG, 8-bit RGB input.
-void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options = {});
+// Baseline JPEG, 8-bit RGB input. With `ready`, each row is encoded once the
+// drawing has finished it.
+void writeJpeg(std::FILE* f, const raster::Bitmap& bitmap, const PictureOptions& options = {},
+               const raster::RowsReady* ready = nullptr);
 
 // The bytes a writer that streams into a FILE* produces, gathered in memory.
 std::vector<uint8_t> writeToMemory(const std::function<void(std::FILE*)>& writer);

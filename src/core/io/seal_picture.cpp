@@ -75,7 +75,7 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
             raster::writeBmp(f, picture, bmpDepthOf(p), options.dpi > 0 ? pixelsPerMetre(options.dpi) : 0, p.rowsReady);
             break;
         case PictureKind::Png: writePng(f, picture, options); break;
-        case PictureKind::Jpeg: writeJpeg(f, picture, options); break;
+        case PictureKind::Jpeg: writeJpeg(f, picture, options, p.rowsReady); break;
         default: throw Error("Неизвестный тип рисунка");
     }
 }
@@ -83,8 +83,11 @@ void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
 }  // namespace
 
 bool writtenWhileDrawn(PictureKind kind, const SealPicture& p) {
-    return kind == PictureKind::Bmp16 && p.bmpBits != 1 && !p.maker.negative && !p.maker.mirror && p.redrawDpi <= 0;
+    const bool streamed = (kind == PictureKind::Bmp16 && bmpDepthOf(p) == 16) || kind == PictureKind::Jpeg;
+    return streamed && !p.maker.negative && !p.maker.mirror && p.redrawDpi <= 0;
 }
+
+bool writtenBottomFirst(PictureKind kind) { return kind == PictureKind::Bmp16; }
 
 VectorKind vectorKindOf(PictureKind kind) {
     switch (kind) {

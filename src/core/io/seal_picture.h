@@ -119,9 +119,12 @@ raster::Bitmap redrawTraced(const raster::Bitmap& picture, int side, int inkThre
 SheetPlacement sheetPlacementOf(const model::TSealDesign& design);
 
 // Whether the picture of kind is written row by row as a render still being
-// drawn finishes them (a 16-bit BMP of the seal as it is: its file begins
-// with the bottom rows); every other output waits for the whole picture.
+// drawn finishes them (the seal as it is, as a 16-bit BMP or a JPEG); every
+// other output waits for the whole picture.
 bool writtenWhileDrawn(PictureKind kind, const SealPicture& picture);
+// Whether such a file begins with the bitmap's bottom row (a BMP) rather
+// than its top one.
+bool writtenBottomFirst(PictureKind kind);
 
 // Throws orvex::Error when redrawDpi asks for more than kMaxExportSize pixels.
 std::vector<uint8_t> encodeSealPicture(PictureKind kind, const SealPicture& picture);

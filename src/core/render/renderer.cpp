@@ -84,11 +84,15 @@ std::optional<bool> Renderer::drawInBands(raster::Bitmap& target, int value) {
     other.renderer.ctx_.lastGlyphFont = "noname";
     other.renderer.overflows_.clear();
     // Each band draws the whole seal and keeps only its rows, so the pixels
-    // are those of one pass. The other thread takes the top, a little more
-    // than half: the bottom rows, which a BMP file begins with, are done
-    // first and can be written while the top is still being drawn.
-    const int split = static_cast<int>(int64_t(target.height()) * 11 / 20);
-    raster::Bitmap top = target.band(0, split), bottom = target.band(split, target.height());
+    // are those of one pass. This thread takes the rows the file begins with
+    // (the bottom of a BMP, the top of a JPEG), a little less than half: they
+    // are done first and can be written while the rest is still being drawn.
+    const bool bottomFirst = !rowsReady_ || rowsReady_->bottomFirst();
+    const int height = target.height();
+    const int split = static_cast<int>(int64_t(height) * (bottomFirst ? 11 : 9) / 20);
+    raster::Bitmap top = target.band(0, split), bottom = target.band(split, height);
+    raster::Bitmap& mine = bottomFirst ? bottom : top;
+    raster::Bitmap& theirs = bottomFirst ? top : bottom;
     std::exception_ptr failed;
     bool drawn = false;
     {
@@ -96,7 +100,7 @@ std::optional<bool> Renderer::drawInBands(raster::Bitmap& target, int value) {
         try {
             thread = platform::JoiningThread([&] {
                 try {
-                    other.renderer.drawStages(top, value);
+                    other.renderer.drawStages(theirs, value);
                 } catch (...) {
                     failed = std::current_exception();
                 }
@@ -104,11 +108,11 @@ std::optional<bool> Renderer::drawInBands(raster::Bitmap& target, int value) {
         } catch (const std::system_error&) {
             return std::nullopt;  // no second thread to be had: one pass
         }
-        drawn = drawStages(bottom, value);
-        if (rowsReady_) rowsReady_->markDone(split, target.height());
+        drawn = drawStages(mine, value);
+        if (rowsReady_) rowsReady_->markDone(mine.drawTop(), mine.drawBottom());
     }
     if (failed) std::rethrow_exception(failed);
-    if (rowsReady_) rowsReady_->markDone(0, split);
+    if (rowsReady_) rowsReady_->markDone(theirs.drawTop(), theirs.drawBottom());
     return drawn;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,11 +111,14 @@ TEST(PictureExport, ResolutionIsRecorded) {
 
 TEST(PictureExport, EveryWriterReportsAFullDisk) {
     const Bitmap b = painted(600, 600, PixelFormat::Rgb555, 300);  // hundreds of kilobytes in either format
-    for (auto write : {&writePng, &writeJpeg}) {
+    using Writer = std::function<void(std::FILE*, const Bitmap&)>;
+    const Writer writers[] = {[](std::FILE* f, const Bitmap& p) { writePng(f, p); },
+                              [](std::FILE* f, const Bitmap& p) { writeJpeg(f, p); }};
+    for (const Writer& write : writers) {
         std::FILE* full = std::fopen("/dev/full", "wb");
         if (!full) GTEST_SKIP() << "no /dev/full";
         try {
-            write(full, b, {});
+            write(full, b);
             ADD_FAILURE() << "no exception";
         } catch (const IoError& e) {
             EXPECT_STREQ(e.what(), "Disk full");

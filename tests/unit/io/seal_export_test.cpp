@@ -203,49 +203,55 @@ TEST_F(SealExport, RastersRecordTheirResolution) {
 // A BMP written while the seal is still being drawn: each row once its band
 // is marked (bottom band first, as the file begins with it), the same bytes
 // as a save of the finished seal; a drawing that fails leaves the old file.
-TEST_F(SealExport, BmpWrittenAsBandsFinishIsTheSameFile) {
+TEST_F(SealExport, SealWrittenAsBandsFinishIsTheSameFile) {
     const raster::Bitmap& seal = startupSeal();
     auto readBytes = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    const fs::path whole = dir_ / "whole.bmp";
-    saveSealPicture(whole.string(), {seal, kSealMm});
     const int h = seal.height(), w = seal.width();
-    for (const char* ext : {"bmp", "png"}) {
+    // The half the file begins with (the bottom of a BMP, the top of a JPEG) first.
+    auto halves = [&](bool bottomFirst) {
+        const std::pair<int, int> top{0, h / 2}, bottom{h / 2, h};
+        return bottomFirst ? std::pair{bottom, top} : std::pair{top, bottom};
+    };
+    for (const char* ext : {"bmp", "png", "jpg"}) {
+        const PictureKind kind = pictureKindOf(std::string("x.") + ext);
+        const bool bottomFirst = writtenBottomFirst(kind);
+        const auto [first, second] = halves(bottomFirst);
         const fs::path out = dir_ / (std::string("streamed.") + ext);
         // "Drawn" band by band: a row's pixels appear only just before its band is marked.
         raster::Bitmap drawn(w, h, seal.format());
-        raster::RowsReady ready;
+        raster::RowsReady ready(bottomFirst);
         SealPicture picture{drawn, kSealMm};
         picture.rowsReady = &ready;
         std::thread drawing([&] {
-            raster::copyRect(seal, 0, h / 2, w, h - h / 2, drawn, 0, h / 2);
-            ready.markDone(h / 2, h);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            raster::copyRect(seal, 0, 0, w, h / 2, drawn, 0, 0);
-            ready.markDone(0, h / 2);
+            for (const auto& [from, to] : {first, second}) {
+                raster::copyRect(seal, 0, from, w, to - from, drawn, 0, from);
+                ready.markDone(from, to);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         });
         saveSealPicture(out.string(), picture);
         drawing.join();
         const fs::path direct = dir_ / (std::string("direct.") + ext);
         saveSealPicture(direct.string(), {seal, kSealMm});
         EXPECT_EQ(readBytes(out), readBytes(direct)) << ext;
-    }
 
-    // The top band never comes: the save gives up and the file is as it was.
-    const std::vector<char> before = readBytes(whole);
-    raster::RowsReady failing;
-    SealPicture picture{seal, kSealMm};
-    picture.rowsReady = &failing;
-    std::thread drawing([&] {
-        failing.markDone(h / 2, h);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        failing.fail();
-    });
-    EXPECT_THROW(saveSealPicture(whole.string(), picture), Error);
-    drawing.join();
-    EXPECT_EQ(readBytes(whole), before);
+        // The second band never comes: the save gives up and the file is as it was.
+        const std::vector<char> before = readBytes(direct);
+        raster::RowsReady failing(bottomFirst);
+        SealPicture failed{seal, kSealMm};
+        failed.rowsReady = &failing;
+        std::thread failingDrawing([&] {
+            failing.markDone(first.first, first.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            failing.fail();
+        });
+        EXPECT_THROW(saveSealPicture(direct.string(), failed), Error) << ext;
+        failingDrawing.join();
+        EXPECT_EQ(readBytes(direct), before) << ext;
+    }
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().rfind(".orvex-save", 0), std::string::npos) << entry.path();
 }
