@@ -41,19 +41,28 @@ TColor decodeRaw(const uint16_t* row, int x) { return raster::from555(row[x]); }
 TColor decodeRaw(const uint32_t* row, int x) { return static_cast<TColor>(row[x] & 0x00FFFFFFu); }
 
 // Row y as 8-bit red, green, blue (and alpha: paper clear, all else opaque).
-// p has room for one byte more than the row: colours go in four bytes at a time.
+// A seal's rows are long runs of paper and short runs of ink: each run's
+// colour is worked out once, and a grey one (paper, black ink) is a memset.
 void interleaveRow(const raster::Bitmap& b, int y, bool alpha, uint8_t* p) {
+    const int width = b.width();
+    const size_t step = alpha ? 4 : 3;
     withRow(b, y, [&](const auto* row) {
-        uint32_t last = ~0u, rgba = 0;
-        const int step = alpha ? 4 : 3;
-        for (int x = 0; x < b.width(); ++x, p += step) {
-            if (row[x] != last) {  // long runs of paper and ink
-                last = row[x];
-                const TColor c = decodeRaw(row, x);
-                rgba = static_cast<uint32_t>(colorRed(c)) | static_cast<uint32_t>(colorGreen(c)) << 8 |
-                       static_cast<uint32_t>(colorBlue(c)) << 16 | (c == clWhite ? 0u : 0xFF000000u);
+        for (int x = 0; x < width;) {
+            const auto raw = row[x];
+            int end = x + 1;
+            while (end < width && row[end] == raw) ++end;
+            const TColor c = decodeRaw(row, x);
+            const uint8_t bytes[4] = {static_cast<uint8_t>(colorRed(c)), static_cast<uint8_t>(colorGreen(c)),
+                                      static_cast<uint8_t>(colorBlue(c)), static_cast<uint8_t>(c == clWhite ? 0 : 0xFF)};
+            const size_t n = static_cast<size_t>(end - x);
+            if (bytes[0] == bytes[1] && bytes[1] == bytes[2] && (!alpha || bytes[3] == bytes[0])) {
+                std::memset(p, bytes[0], n * step);
+            } else {
+                uint8_t* q = p;
+                for (size_t k = 0; k < n; ++k, q += step) std::memcpy(q, bytes, step);
             }
-            std::memcpy(p, &rgba, 4);
+            p += n * step;
+            x = end;
         }
     });
 }
