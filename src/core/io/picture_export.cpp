@@ -40,6 +40,25 @@ TColor decodeRaw(const uint8_t* row, int x) { return row[x] ? clWhite : clBlack;
 TColor decodeRaw(const uint16_t* row, int x) { return raster::from555(row[x]); }
 TColor decodeRaw(const uint32_t* row, int x) { return static_cast<TColor>(row[x] & 0x00FFFFFFu); }
 
+// Where the run of pixels equal to row[x] ends (16-bit rows, a seal's own,
+// are compared four pixels at a time).
+template <class T>
+int runEnd(const T* row, int x, int width) {
+    const T raw = row[x];
+    int end = x + 1;
+    if constexpr (sizeof(T) == 2) {
+        uint64_t four = raw;
+        four |= four << 16;
+        four |= four << 32;
+        for (uint64_t next; end + 4 <= width; end += 4) {
+            std::memcpy(&next, row + end, 8);
+            if (next != four) break;
+        }
+    }
+    while (end < width && row[end] == raw) ++end;
+    return end;
+}
+
 // Row y as 8-bit red, green, blue (and alpha: paper clear, all else opaque).
 // A seal's rows are long runs of paper and short runs of ink: each run's
 // colour is worked out once, and a grey one (paper, black ink) is a memset.
@@ -48,9 +67,7 @@ void interleaveRow(const raster::Bitmap& b, int y, bool alpha, uint8_t* p) {
     const size_t step = alpha ? 4 : 3;
     withRow(b, y, [&](const auto* row) {
         for (int x = 0; x < width;) {
-            const auto raw = row[x];
-            int end = x + 1;
-            while (end < width && row[end] == raw) ++end;
+            const int end = runEnd(row, x, width);
             const TColor c = decodeRaw(row, x);
             const uint8_t bytes[4] = {static_cast<uint8_t>(colorRed(c)), static_cast<uint8_t>(colorGreen(c)),
                                       static_cast<uint8_t>(colorBlue(c)), static_cast<uint8_t>(c == clWhite ? 0 : 0xFF)};
@@ -104,21 +121,35 @@ private:
         if (bits == 1) {
             // Two entries at most: paper is 0, the ink 1.
             const T paper = static_cast<T>(raws_[0]);
-            for (int x = 0; x < width; x += 8) {
+            auto packByte = [&](int x, int n) {
                 unsigned byte = 0;
-                const int n = std::min(8, width - x);
                 for (int k = 0; k < n; ++k) byte |= unsigned(row[x + k] != paper) << (7 - k);
-                *dst++ = static_cast<uint8_t>(byte);
+                return static_cast<uint8_t>(byte);
+            };
+            int x = 0;
+            if constexpr (sizeof(T) == 2) {
+                // Whole bytes of paper (most of a seal) are found eight pixels at a time.
+                uint64_t paper4 = paper;
+                paper4 |= paper4 << 16;
+                paper4 |= paper4 << 32;
+                for (; x + 8 <= width; x += 8) {
+                    uint64_t a, b;
+                    std::memcpy(&a, row + x, 8);
+                    std::memcpy(&b, row + x + 4, 8);
+                    *dst++ = a == paper4 && b == paper4 ? 0 : packByte(x, 8);
+                }
             }
+            for (; x < width; x += 8) *dst++ = packByte(x, std::min(8, width - x));
             return;
         }
         const int perByte = 8 / bits;
         std::fill(dst, dst + (width + perByte - 1) / perByte, uint8_t(0));
-        uint32_t last = row[0];
-        int index = indexOf(last);
-        for (int x = 0; x < width; ++x) {
-            if (row[x] != last) index = indexOf(last = row[x]);
-            dst[x / perByte] |= static_cast<uint8_t>(index << (8 - bits - (x % perByte) * bits));
+        for (int x = 0; x < width;) {
+            const int end = runEnd(row, x, width);
+            const int index = indexOf(row[x]);
+            for (; index != 0 && x < end; ++x)  // paper is entry 0: its bits are clear already
+                dst[x / perByte] |= static_cast<uint8_t>(index << (8 - bits - (x % perByte) * bits));
+            x = end;
         }
     }
 
