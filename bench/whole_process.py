@@ -61,7 +61,8 @@ class Figures:
         for name, value, unit, target, ok in self.rows:
             verdict = "" if ok is None else ("ok" if ok else "MISSED")
             failed += ok is False
-            print("%-*s %9.1f %-4s %-14s %s" % (width, name, value, unit, target or "", verdict))
+            digits = 2 if unit == "x" else 1  # a ratio's second decimal decides its target
+            print("%-*s %9.*f %-4s %-14s %s" % (width, name, digits, value, unit, target or "", verdict))
         return failed
 
 
@@ -106,7 +107,7 @@ def measure_cli(cli, runs, work, figures, floor=None):
         # engine can go below on this machine.
         saves = [run([floor, os.path.join(work, "floor.bmp")], work)[0] for _ in range(runs)]
         figures.add("  white 2800 px .bmp saved, no drawing", 1000 * statistics.median(saves), "ms")
-    for ext, limit in (("png", 1.0), ("jpg", 1.3)):
+    for ext, limit in (("png", 1.0), ("jpg", 1.0)):
         ratio = statistics.median(a / b for a, b in zip(t[ext], t["bmp"]))
         figures.add("rich seal 2800 px .%s" % ext, 1000 * statistics.median(t[ext]), "ms")
         figures.add("  .%s / .bmp (median of pairs)" % ext, ratio, "x", "<= %.1f x" % limit, ratio <= limit)
