@@ -51,6 +51,12 @@ void Renderer::prepareInkMask(const raster::Bitmap& picture) {
         for (int x = 0; x < w; ++x) inkMask_[static_cast<size_t>(y) * w + x] = picture.raw(x, y) != white;
 }
 
+void Renderer::prepareStrips(int32_t depth) {
+    stripSide0_.resize(static_cast<size_t>(depth) + 1);
+    stripSide1_.resize(static_cast<size_t>(depth) + 1);
+    stripInked_.resize(static_cast<size_t>(depth));
+}
+
 void Renderer::lineit(const raster::Bitmap& picture, int32_t pictureCount, double firstWidth, double secondWidth,
                       double startOffset, double gap, raster::Bitmap& target, TColor colour, bool usePictures,
                       const model::TPictureRingSettings& settings, bool noAdvance) {
@@ -195,6 +201,7 @@ void Renderer::pictureRingOnSegments(const raster::Bitmap& picture, int32_t coun
     // picture's bottom row, so the pictures stand with their tops outwards.
     cellRows_.resize(static_cast<size_t>(depth));
     for (int32_t j = 0; j < depth; ++j) cellRows_[static_cast<size_t>(j)] = int32_t(int64_t(hp) * (depth - j - 1) / depth);
+    prepareStrips(depth);
 
     for (int k = 1; k <= n; ++k) {
         const TOutlineSegment& a = inner[static_cast<size_t>(k)];
@@ -223,17 +230,20 @@ void Renderer::pictureRingOnSegments(const raster::Bitmap& picture, int32_t coun
                 counter_.add(depth);
                 continue;
             }
-            for (int32_t j = 0; j < depth; ++j) {
+            // Cell j is the quadrilateral (ai..bi at j, ai1..bi1 at j, ai1..bi1 at
+            // j + 1, ai..bi at j + 1): as a strip, its first side runs from ai1
+            // to bi1 and its second from ai to bi, which gives the same edges.
+            raster::Point* side0 = stripSide0_.data();
+            raster::Point* side1 = stripSide1_.data();
+            uint8_t* inked = stripInked_.data();
+            for (int32_t j = 0; j <= depth; ++j) {
+                side0[j] = {lerpDiv(ai1.x, bi1.x, j, depth), lerpDiv(ai1.y, bi1.y, j, depth)};
+                side1[j] = {lerpDiv(ai.x, bi.x, j, depth), lerpDiv(ai.y, bi.y, j, depth)};
+                if (j == depth) break;
                 counter_.tick();
-                if (!maskColumn[static_cast<size_t>(cellRows_[static_cast<size_t>(j)]) * wp]) continue;
-                const raster::Point quad[4] = {
-                    {lerpDiv(ai.x, bi.x, j, depth), lerpDiv(ai.y, bi.y, j, depth)},
-                    {lerpDiv(ai1.x, bi1.x, j, depth), lerpDiv(ai1.y, bi1.y, j, depth)},
-                    {lerpDiv(ai1.x, bi1.x, j + 1, depth), lerpDiv(ai1.y, bi1.y, j + 1, depth)},
-                    {lerpDiv(ai.x, bi.x, j + 1, depth), lerpDiv(ai.y, bi.y, j + 1, depth)},
-                };
-                brush.fill(quad, 4);
+                inked[j] = maskColumn[static_cast<size_t>(cellRows_[static_cast<size_t>(j)]) * wp];
             }
+            brush.fillStrip(side0, side1, inked, depth);
         }
     }
 }
@@ -304,9 +314,7 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
     const int32_t cx = bandCx_, cy = bandCy_;
     cellRows_.resize(static_cast<size_t>(depth));
     for (int32_t j = 0; j < depth; ++j) cellRows_[static_cast<size_t>(j)] = int32_t(int64_t(hp) * j / depth);
-    stripSide0_.resize(static_cast<size_t>(depth) + 1);
-    stripSide1_.resize(static_cast<size_t>(depth) + 1);
-    stripInked_.resize(static_cast<size_t>(depth));
+    prepareStrips(depth);
     const int64_t span = int64_t(wp) * count - 1;
     // Each column needs the points at angle[c - 1] .. angle[c + 2] and the
     // normals through its two edges; walking the columns in order, one new

@@ -173,6 +173,7 @@ private:
     std::vector<int32_t> cellRows_;
     std::vector<raster::Point> stripSide0_, stripSide1_;  // a ring column's cell corners
     std::vector<uint8_t> stripInked_;
+    void prepareStrips(int32_t depth);  // room for a column of depth cells
     double pathLength_ = 0;
     double baselineRatio_ = 0;
     raster::Bitmap calibrationImage_;
