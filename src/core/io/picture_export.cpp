@@ -40,6 +40,9 @@ TColor decodeRaw(const uint8_t* row, int x) { return row[x] ? clWhite : clBlack;
 TColor decodeRaw(const uint16_t* row, int x) { return raster::from555(row[x]); }
 TColor decodeRaw(const uint32_t* row, int x) { return static_cast<TColor>(row[x] & 0x00FFFFFFu); }
 
+// Four 16-bit pixels of one value, as the eight bytes they take in a row.
+uint64_t fourOf(uint16_t raw) { return raw * 0x0001000100010001ull; }
+
 // Where the run of pixels equal to row[x] ends (16-bit rows, a seal's own,
 // are compared four pixels at a time).
 template <class T>
@@ -47,9 +50,7 @@ int runEnd(const T* row, int x, int width) {
     const T raw = row[x];
     int end = x + 1;
     if constexpr (sizeof(T) == 2) {
-        uint64_t four = raw;
-        four |= four << 16;
-        four |= four << 32;
+        const uint64_t four = fourOf(raw);
         for (uint64_t next; end + 4 <= width; end += 4) {
             std::memcpy(&next, row + end, 8);
             if (next != four) break;
@@ -129,9 +130,7 @@ private:
             int x = 0;
             if constexpr (sizeof(T) == 2) {
                 // Whole bytes of paper (most of a seal) are found eight pixels at a time.
-                uint64_t paper4 = paper;
-                paper4 |= paper4 << 16;
-                paper4 |= paper4 << 32;
+                const uint64_t paper4 = fourOf(paper);
                 for (; x + 8 <= width; x += 8) {
                     uint64_t a, b;
                     std::memcpy(&a, row + x, 8);

@@ -54,11 +54,11 @@ void checkRaster(const SealPicture& p) {
     if (!(p.sizeMm > 0)) throw Error("У рисунка нет размера в миллиметрах");
 }
 
-// BMP, PNG or JPEG of the seal as it is, streamed into f; the bitmap itself
-// when the maker's options leave it as it is, not a copy.
 // A seal bitmap's BMP: 16 bits per pixel, or the maker's 1-bit mask.
 int bmpDepthOf(const SealPicture& p) { return p.bmpBits == 1 ? 1 : 16; }
 
+// BMP, PNG or JPEG of the seal as it is, streamed into f; the bitmap itself
+// when the maker's options leave it as it is, not a copy.
 void writeRaster(std::FILE* f, PictureKind kind, const SealPicture& p) {
     const double dpi = recordedDpiOf(p);
     const PictureOptions options{p.transparentPaper, p.jpegQuality, p.sizeKnown ? dpi : 0};
