@@ -329,7 +329,10 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
         const double phi = std::numbers::pi / 2 - geometry::geta(rxp * a.c, ryp * a.s, rxp * b.c, ryp * b.s);
         return Unit{std::cos(phi), std::sin(phi)};
     };
-    Unit nextNormal = normal(w[0], w[2]);
+    // The normal through a column's first edge is the one through the
+    // previous column's second edge, when that column was worked out.
+    Unit nextNormal{};
+    bool haveNext = false;
     for (int c = 0; c < cellCount; ++c) {
         if (c > 0) {
             w[0] = w[1];
@@ -337,21 +340,30 @@ void Renderer::pictureRingOnEllipse(const raster::Bitmap& picture, int32_t count
             w[2] = w[3];
             w[3] = unit(c + 2);
         }
-        const Unit n0 = nextNormal, n1 = normal(w[1], w[3]);
+        const double c0 = w[1].c, s0 = w[1].s, c1 = w[2].c, s1 = w[2].s;
+        const double f0x = rxp * c0 + cx, f0y = ryp * s0 + cy, f1x = rxp * c1 + cx, f1y = ryp * s1 + cy;
+        // The column's corners move along straight lines as j grows, so its
+        // rows lie between those of its first and last corners (one pixel of
+        // rounding either way): a column outside this band is passed over.
+        // The normals are unit vectors, so no corner is more than depth rows
+        // from the edge's ends: most columns of another band are passed over
+        // before their normals are worked out.
+        const double yFirst = std::min(f0y, f1y), yLast = std::max(f0y, f1y);
+        if (yLast + depth + 1 < target.drawTop() || yFirst - depth - 1 >= target.drawBottom()) {
+            counter_.add(depth);
+            haveNext = false;
+            continue;
+        }
+        const Unit n0 = haveNext ? nextNormal : normal(w[0], w[2]), n1 = normal(w[1], w[3]);
         nextNormal = n1;
+        haveNext = true;
         const double n0x = n0.c, n0y = n0.s, n1x = n1.c, n1y = n1.s;
         int64_t u = truncMod(truncDiv(int64_t(c) * span, cellCount), wp);
         if (u < 0) u += wp;
         const uint8_t* maskColumn = inkMask_.data() + u;
 
-        const double c0 = w[1].c, s0 = w[1].s, c1 = w[2].c, s1 = w[2].s;
-        const double f0x = rxp * c0 + cx, f0y = ryp * s0 + cy, f1x = rxp * c1 + cx, f1y = ryp * s1 + cy;
         const raster::Point q0{roundEven(rxp * c0) + cx, roundEven(ryp * s0) + cy};
         const raster::Point q1{roundEven(rxp * c1) + cx, roundEven(ryp * s1) + cy};
-        // The column's corners move along straight lines as j grows, so its
-        // rows lie between those of its first and last corners (one pixel of
-        // rounding either way): a column outside this band is passed over.
-        const double yFirst = std::min(f0y, f1y), yLast = std::max(f0y, f1y);
         const double yDeep0 = std::min(f0y + depth * n0y, f1y + depth * n1y);
         const double yDeep1 = std::max(f0y + depth * n0y, f1y + depth * n1y);
         if (std::max(yLast, yDeep1) + 1 < target.drawTop() || std::min(yFirst, yDeep0) - 1 >= target.drawBottom()) {
