@@ -35,8 +35,8 @@ std::string fileErrorMessage(int err) {
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR:
         case ETXTBSY: return kFileAccessDenied;
+        case EISDIR: return std::string(kFileAccessDenied) + " (it is a folder)";
         case ENOSPC:
         case EDQUOT: return kDiskFull;
         case EFBIG: return std::string(kDiskFull) + " (the file would pass the size limit set for this process)";
@@ -48,6 +48,14 @@ std::string fileErrorMessage(int err) {
 namespace {
 
 [[noreturn]] void throwErrno(int err) { throw IoError(fileErrorMessage(err)); }
+
+std::atomic<SaveFaultHook> faultHook{nullptr};
+
+// What the test hook makes of this moment: 0, or the error to fail with.
+int fault(SaveStep step, uint64_t offset) {
+    const SaveFaultHook hook = faultHook.load();
+    return hook ? hook(step, offset) : 0;
+}
 
 // A descriptor closed on every path out; close errors matter only where
 // the bytes are still in flight, and there it is closed by hand.
@@ -97,6 +105,11 @@ ssize_t writeAndStartWriteback(void* cookie, const char* data, size_t size) {
     auto* w = static_cast<EarlyWriteback*>(cookie);
     size_t done = 0;
     while (done < size) {
+        if (const int err = fault(SaveStep::TempWrite, uint64_t(w->written) + done)) {
+            errno = err;
+            if (done == 0) return -1;
+            break;
+        }
         const ssize_t n = ::write(w->fd, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -167,8 +180,14 @@ void syncFolder(const std::string& folder) {
 // file system can, it has no name until it is complete (O_TMPFILE), so a save
 // killed outright leaves nothing; otherwise, and for the moment between
 // naming and renaming, its name carries the process id, and the next save
-// into the folder removes those of processes that no longer run.
+// into the folder removes those of processes that no longer run. The name is
+// exactly ".orvex-save-PID-" and kTempRandom characters of kTempAlphabet, so
+// that nothing else is ever taken for one.
 constexpr std::string_view kTempPrefix = ".orvex-save-";
+constexpr std::string_view kTempAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr size_t kTempRandom = 8;
+// Earlier versions named them as mkstemp does: six letters or digits.
+constexpr size_t kOlderTempRandom = 6;
 
 // "FOLDER/.orvex-save-PID-": what a temporary name starts with.
 std::string tempStem(const std::string& folder) {
@@ -180,25 +199,42 @@ std::string tempNameIn(const std::string& folder) {
     uint64_t bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                     (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
     std::string suffix;
-    for (int i = 0; i < 8; ++i, bits /= 36) suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[bits % 36];
+    for (size_t i = 0; i < kTempRandom; ++i, bits /= kTempAlphabet.size())
+        suffix += kTempAlphabet[bits % kTempAlphabet.size()];
     return tempStem(folder) + suffix;
 }
 
-// Removes the temporary files of saves whose process is gone.
+}  // namespace
+
+pid_t temporaryNameOwner(std::string_view name) {
+    if (!name.starts_with(kTempPrefix)) return 0;
+    const std::string_view rest = name.substr(kTempPrefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || rest[0] == '0') return 0;
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (ec != std::errc{} || end != rest.data() + dash || pid <= 0) return 0;
+    const std::string_view random = rest.substr(dash + 1);
+    const bool ours = random.size() == kTempRandom && random.find_first_not_of(kTempAlphabet) == std::string_view::npos;
+    const bool older = random.size() == kOlderTempRandom &&
+                       std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(uint8_t(c)) != 0; });
+    return ours || older ? pid : 0;
+}
+
+namespace {
+
+// Removes the temporary files of this user's saves whose process is gone;
+// nothing else in the folder is touched.
 void sweepDeadTemporaries(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* e = readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (!name.starts_with(kTempPrefix)) continue;
-        const std::string_view rest = name.substr(kTempPrefix.size());
-        pid_t pid = 0;
-        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-        if (ec != std::errc{} || end == rest.data() + rest.size() || *end != '-' || pid <= 0 || pid == getpid())
-            continue;
+        const pid_t pid = temporaryNameOwner(e->d_name);
+        if (pid == 0 || pid == getpid()) continue;
         if (kill(pid, 0) == 0 || errno != ESRCH) continue;
         struct stat st {};
-        if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == geteuid())
             (void)unlinkat(dirfd(dir), e->d_name, 0);
     }
     closedir(dir);
@@ -224,10 +260,14 @@ struct TempFile {
             // Older kernels and some file systems (NFS, FUSE) have no unnamed files.
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwErrno(errno);
         }
-        std::string pattern = tempStem(folder) + "XXXXXX";
-        fd.fd = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd.fd < 0) throwErrno(errno);
-        name = pattern;
+        for (std::string candidate = tempNameIn(folder);; candidate = tempNameIn(folder)) {
+            fd.fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd.fd >= 0) {
+                name = candidate;
+                break;
+            }
+            if (errno != EEXIST) throwErrno(errno);
+        }
         cleanup.emplace(name, CleanupOnSignal::Kind::File);
     }
     ~TempFile() {
@@ -262,17 +302,20 @@ struct TempFile {
         name.clear();
         return 0;
     }
-    // Keeps the file under a new visible name beside `near` ("NAME.new",
-    // "NAME.new-2", ...), for a save that could not be finished; the name.
+    // Gives the file a visible name beside `near` as well (the first free
+    // keptCopyName); the name.
     std::string keepAs(const std::string& near) {
-        for (int n = 1; n < 100; ++n) {
-            const std::string candidate = near + ".new" + (n == 1 ? "" : "-" + std::to_string(n));
+        for (int n = 1; n <= kKeptCopyNames; ++n) {
+            const std::string candidate = keptCopyName(near, n);
             if (name.empty() ? linkAs(candidate) : link(name.c_str(), candidate.c_str()) == 0) return candidate;
             if (!name.empty() && errno != EEXIST) throwErrno(errno);
         }
         throwErrno(EEXIST);
     }
 };
+
+// The in-place overwrite copies this much at a time.
+constexpr size_t kCopyChunk = size_t(1) << 20;
 
 // Where a copy of the new bytes goes when the target's folder takes no new files.
 std::string spareFolder() {
@@ -319,45 +362,66 @@ bool takeOverFrom(int fd, const std::string& target, const struct stat& old) {
     return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// The signals a user ends a program with wait while the old file is being
-// overwritten, so it is not left half old, half new by them.
-struct HoldEndingSignals {
-    sigset_t old{};
-    HoldEndingSignals() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
-        pthread_sigmask(SIG_BLOCK, &held, &old);
+// Waits for the file system to reserve `bytes` from the start of fd; false
+// where it cannot reserve at all (the writes then allocate as they go).
+bool reserve(int fd, int mode, uint64_t bytes) {
+    if (bytes == 0) return true;
+    while (fallocate(fd, mode, 0, static_cast<off_t>(bytes)) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EOPNOTSUPP || errno == ENOSYS) return false;
+        throwErrno(errno);
     }
-    ~HoldEndingSignals() { pthread_sigmask(SIG_SETMASK, &old, nullptr); }
-};
+    return true;
+}
 
 // Writes the complete, synced copy over the existing file: same inode, so
-// its other names, owner, attributes and mode stay. Throws the failure; when
-// the file was already touched, `touched` is set.
-void overwriteFrom(int from, off_t size, const std::string& target, bool& touched) {
+// its other names, owner, attributes and mode stay. Every moment keeps a
+// whole version: the old file until its blocks are reserved (a full disk is
+// found there, with nothing touched), then the copy under a visible name
+// (keptCopyName) while the file is cut to nothing and written again, and the
+// file itself once it is synced and the copy's name is gone. Ending signals
+// wait meanwhile, in every thread; a kill leaves the copy, and
+// keptCopiesBeside tells the file's state by its contents: the new bytes from
+// the start, then only blocks not yet written, is a file cut short. Throws
+// the failure, naming the kept copy once the file was touched.
+void overwriteInPlace(TempFile& temp, const std::string& target, const std::string& copyNear) {
+    struct stat st {};
+    if (fstat(temp.fd.fd, &st) != 0) throwErrno(errno);
+    const off_t size = st.st_size;
     const Fd out(open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (out.fd < 0) throwErrno(errno);
     // Our own saves of the same file wait for each other.
     while (flock(out.fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     const HoldEndingSignals hold;
-    std::vector<char> buf(size_t(1) << 20);
-    for (off_t at = 0; at < size;) {
-        const ssize_t n = pread(from, buf.data(), static_cast<size_t>(std::min<off_t>(size - at, off_t(buf.size()))), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throwErrno(n < 0 ? errno : EIO);
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = pwrite(out.fd, buf.data() + done, static_cast<size_t>(n - done), at + done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) throwErrno(errno);
-            touched = true;
-            done += w;
+    if (const int err = fault(SaveStep::Reserve, 0)) throwErrno(err);
+    reserve(out.fd, FALLOC_FL_KEEP_SIZE, uint64_t(size));
+    const std::string kept = temp.keepAs(copyNear);
+    std::string why;
+    try {
+        syncFolder(folderOf(kept));  // the copy's name is on disk before the file changes
+        if (ftruncate(out.fd, 0) != 0) throwErrno(errno);
+        reserve(out.fd, 0, uint64_t(size));
+        std::vector<char> buf(kCopyChunk);
+        for (off_t at = 0; at < size;) {
+            const ssize_t n = pread(temp.fd.fd, buf.data(), static_cast<size_t>(std::min<off_t>(size - at, off_t(buf.size()))), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throwErrno(n < 0 ? errno : EIO);
+            for (ssize_t done = 0; done < n;) {
+                if (const int err = fault(SaveStep::OverwriteWrite, uint64_t(at + done))) throwErrno(err);
+                const ssize_t w = pwrite(out.fd, buf.data() + done, static_cast<size_t>(n - done), at + done);
+                if (w < 0 && errno == EINTR) continue;
+                if (w < 0) throwErrno(errno);
+                done += w;
+            }
+            at += n;
         }
-        at += n;
+        if (ftruncate(out.fd, size) != 0 || fsync(out.fd) != 0) throwErrno(errno);
+        if (const int err = fault(SaveStep::Overwritten, uint64_t(size))) throwErrno(err);
+    } catch (const IoError& e) {
+        throw IoError(std::string(e.what()) + " (the file was written only in part; the whole new file is " + kept + ")");
     }
-    touched = true;
-    if (ftruncate(out.fd, size) != 0 || fsync(out.fd) != 0) throwErrno(errno);
+    unlink(kept.c_str());
 }
 
 // Reserves the blocks of a new file of known size before it is written. Where
@@ -421,25 +485,72 @@ void save(const std::string& target, const struct stat* old, const std::function
         // A sticky folder lets only a file's owner replace it; writing in place is still allowed.
         if (err != EPERM && err != EACCES) throwErrno(err);
     }
-    struct stat st {};
-    if (fstat(temp->fd.fd, &st) != 0) throwErrno(errno);
-    bool touched = false;
-    try {
-        overwriteFrom(temp->fd.fd, st.st_size, target, touched);
-    } catch (const IoError& e) {
-        if (!touched) throw;
-        const std::string what = std::string(e.what()) + " (the file was written only in part";
-        std::string kept;
-        try {
-            kept = temp->keepAs(folderTakesFiles ? target : spareFolder() + "/" + target.substr(folder.size() + 1));
-        } catch (const IoError&) {
-            throw IoError(what + ", and the new contents could not be kept elsewhere)");
-        }
-        throw IoError(what + "; the whole new file is " + kept + ")");
-    }
+    overwriteInPlace(*temp, target, folderTakesFiles ? target : spareFolder() + "/" + target.substr(folder.size() + 1));
 }
 
 }  // namespace
+
+void setSaveFaultHook(SaveFaultHook hook) { faultHook.store(hook); }
+
+std::string keptCopyName(const std::string& target, int n) {
+    std::string suffix = ".orvex-new";
+    if (n > 1) suffix.append("-").append(std::to_string(n));
+    const size_t slash = target.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t keep = target.size() - nameStart;
+    if (keep + suffix.size() > NAME_MAX) {
+        keep = NAME_MAX - suffix.size();
+        while (keep > 0 && (uint8_t(target[nameStart + keep]) & 0xC0) == 0x80) --keep;
+    }
+    return target.substr(0, nameStart + keep) + suffix;
+}
+
+namespace {
+
+// How a file stands beside the whole copy of its interrupted overwrite.
+KeptCopy::State compareWithCopy(int file, off_t fileSize, int copy, off_t copySize) {
+    std::vector<char> a(kCopyChunk), b(kCopyChunk);
+    bool differs = fileSize != copySize, onlyZeros = fileSize <= copySize;
+    off_t at = 0;
+    // Equal bytes, then (past the first difference) whether the rest is zeros.
+    bool before = true;
+    while (at < fileSize) {
+        const size_t want = static_cast<size_t>(std::min<off_t>(fileSize - at, off_t(kCopyChunk)));
+        const ssize_t n = pread(file, a.data(), want, at);
+        if (n <= 0) return KeptCopy::State::Older;  // unreadable: say nothing about its being short
+        const ssize_t m = at < copySize ? pread(copy, b.data(), static_cast<size_t>(n), at) : 0;
+        for (ssize_t i = 0; i < n; ++i) {
+            const bool same = i < m && a[size_t(i)] == b[size_t(i)];
+            if (before && same) continue;
+            before = false;
+            differs = true;
+            if (a[size_t(i)] != 0) onlyZeros = false;
+        }
+        at += n;
+    }
+    if (!differs) return KeptCopy::State::Same;
+    return onlyZeros ? KeptCopy::State::CutShort : KeptCopy::State::Older;
+}
+
+}  // namespace
+
+std::vector<KeptCopy> keptCopiesBeside(const std::string& path) {
+    std::vector<KeptCopy> found;
+    const Fd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return found;
+    for (int n = 1; n <= kKeptCopyNames; ++n) {
+        const std::string name = keptCopyName(path, n);
+        const Fd copy(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        struct stat cs {};
+        if (copy.fd < 0 || fstat(copy.fd, &cs) != 0 || !S_ISREG(cs.st_mode)) {
+            if (n > 1) break;
+            continue;
+        }
+        found.push_back({name, compareWithCopy(file.fd, st.st_size, copy.fd, cs.st_size)});
+    }
+    return found;
+}
 
 void writeBytes(std::FILE* f, const void* data, size_t size) {
     if (size > 0 && std::fwrite(data, 1, size, f) != size) throwErrno(errno);

@@ -7,6 +7,10 @@
 // over the existing file instead. What is already at the path is respected:
 // a symlink is followed, a pipe or a terminal is written in place, anything
 // else that is not a regular file, and a read-only file, is refused.
+// Every moment of a save keeps one whole version on disk: a kill, an ending
+// signal or a full disk leaves the old file, the new one, or - while a file
+// is overwritten in place - the new bytes under a visible name beside it
+// (keptCopyName), which the next open reports (keptCopiesBeside).
 // Temporary files cannot outlive their process: they have no name until they
 // are complete where the file system allows, and otherwise carry the process
 // id, so the next save into the folder removes those of ended processes.
@@ -16,6 +20,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace orvex {
@@ -56,5 +62,43 @@ void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 // full disk is found before a byte is written).
 void writeFileAtomically(const std::string& path, const std::function<void(std::FILE*)>& writer,
                          uint64_t expectedBytes = 0);
+
+// The visible name of a whole copy an in-place save keeps beside `target`
+// while it overwrites it: "NAME.orvex-new", then "NAME.orvex-new-2" up to
+// kKeptCopyNames when one is taken; NAME shortened at a character's start
+// where the whole would be longer than a folder's names may be.
+constexpr int kKeptCopyNames = 99;
+std::string keptCopyName(const std::string& target, int n = 1);
+
+// A copy an interrupted in-place save left beside a file, and what the file
+// itself holds compared with it.
+struct KeptCopy {
+    enum class State {
+        Same,     // the save ended; the copy is the file's twin
+        Older,    // the file was not yet touched: the whole previous version
+        CutShort  // the file holds only the start of the new bytes
+    };
+    std::string path;
+    State file = State::Same;
+};
+// The copies beside path (none for a file that is not there or not regular).
+std::vector<KeptCopy> keptCopiesBeside(const std::string& path);
+
+// The process id in a save's temporary file name (".orvex-save-PID-" and
+// its random part, exactly as saves make them), 0 for any other name.
+pid_t temporaryNameOwner(std::string_view name);
+
+// For the fault tests: called at each step of every save below, with the
+// byte offset the step is at. It may end the process or raise a signal;
+// a non-zero return is an errno the step then fails with as if the system
+// had said it. Null (the default) costs nothing.
+enum class SaveStep {
+    TempWrite,       // before each write of the new bytes into the temporary file
+    Reserve,         // before an in-place overwrite reserves the file's blocks
+    OverwriteWrite,  // before each write over the existing file
+    Overwritten,     // the file written and synced, its kept copy not yet removed
+};
+using SaveFaultHook = int (*)(SaveStep step, uint64_t offset);
+void setSaveFaultHook(SaveFaultHook hook);
 
 }  // namespace orvex

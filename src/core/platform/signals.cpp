@@ -7,6 +7,8 @@
 namespace orvex {
 CleanupOnSignal::CleanupOnSignal(const std::string&, Kind) {}
 CleanupOnSignal::~CleanupOnSignal() { (void)slot_; }
+HoldEndingSignals::HoldEndingSignals() { (void)oldMask_; }
+HoldEndingSignals::~HoldEndingSignals() = default;
 void ignoreFileSizeSignal() {}
 }  // namespace orvex
 
@@ -19,6 +21,7 @@ void ignoreFileSizeSignal() {}
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -58,8 +61,13 @@ void emptyFolder(const char* path) {
     close(dir);
 }
 
-extern "C" void cleanupAndReraise(int sig) {
-    const int savedErrno = errno;
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+// Holds alive, and the signal that arrived during one (0: none).
+std::atomic<int> holds{0};
+std::atomic<int> pending{0};
+
+void removeRegistered() {
     for (Slot& s : slots) {
         const int state = s.state.load(std::memory_order_acquire);
         if (state == 2) unlink(s.path);
@@ -68,22 +76,48 @@ extern "C" void cleanupAndReraise(int sig) {
             rmdir(s.path);
         }
     }
-    errno = savedErrno;
+}
+
+// Ends the process as the signal would have, from a handler or from the end
+// of a hold: in a thread that blocks it, raise alone would only queue it.
+void endBy(int sig) {
+    removeRegistered();
     signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(sig);
 }
 
-// Asked again at each registration: a signal left at its default since then
-// (a child process that reset it, say) is taken too.
-void installHandlers() {
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction old {};
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-        struct sigaction act {};
-        act.sa_handler = cleanupAndReraise;
-        sigemptyset(&act.sa_mask);
-        sigaction(sig, &act, nullptr);
+// The signal is noted before the holds are looked at, and whoever takes the
+// note acts on it: a hold ending at the same moment either sees the note or
+// has already left this handler a count of zero.
+extern "C" void cleanupAndReraise(int sig) {
+    const int savedErrno = errno;
+    pending.store(sig);
+    if (holds.load() == 0) {
+        if (const int taken = pending.exchange(0)) endBy(taken);
     }
+    errno = savedErrno;
+}
+
+// Asked again at each registration: a signal left at its default since then
+// (a child process that reset it, say) is taken too. True when ours handles it.
+bool installHandler(int sig) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0) return false;
+    if (old.sa_handler == cleanupAndReraise) return true;
+    if (old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO)) return false;
+    struct sigaction act {};
+    act.sa_handler = cleanupAndReraise;
+    act.sa_flags = SA_RESTART;  // a held signal must not fail the writes it waits for
+    sigemptyset(&act.sa_mask);
+    return sigaction(sig, &act, nullptr) == 0;
+}
+
+void installHandlers() {
+    for (int sig : kEndingSignals) installHandler(sig);
 }
 
 }  // namespace
@@ -103,6 +137,24 @@ CleanupOnSignal::CleanupOnSignal(const std::string& path, Kind kind) {
 
 CleanupOnSignal::~CleanupOnSignal() {
     if (slot_ >= 0) slots[slot_].state.store(0, std::memory_order_release);
+}
+
+HoldEndingSignals::HoldEndingSignals() {
+    holds.fetch_add(1);
+    // Where another handler (or SIG_IGN) has a signal, this thread at least
+    // keeps it waiting; ours defers it for every thread.
+    sigset_t foreign;
+    sigemptyset(&foreign);
+    for (int sig : kEndingSignals)
+        if (!installHandler(sig)) sigaddset(&foreign, sig);
+    pthread_sigmask(SIG_BLOCK, &foreign, &oldMask_);
+}
+
+HoldEndingSignals::~HoldEndingSignals() {
+    pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+    if (holds.fetch_sub(1) == 1) {
+        if (const int sig = pending.exchange(0)) endBy(sig);
+    }
 }
 
 void ignoreFileSizeSignal() {

@@ -318,7 +318,7 @@ std::vector<Target> targets() {
                      fs::create_directory(d / "folder.rvx");
                      return d / "folder.rvx";
                  },
-                 "File access denied",
+                 "File access denied (it is a folder)",
                  [](const fs::path&, const fs::path& p) { EXPECT_TRUE(fs::is_directory(p)); }});
     t.push_back({"Socket",
                  [](const fs::path& d, std::string& skip) {
@@ -450,22 +450,42 @@ TEST(Files, KilledSavesLeaveNothingBehind) {
     fs::remove_all(dir);
 }
 
-// What a save removes beside its file: temporary files of processes that
-// have ended; those of running processes, and anything else, stay.
+// What a save removes beside its file: temporary files of this user's
+// processes that have ended, by their exact name; those of running
+// processes, of other users, and every name a person could have chosen stay.
 TEST(Files, SavesSweepOnlyTheTemporariesOfEndedProcesses) {
     const fs::path dir = freshFolder("sweep");
     const pid_t ended = fork();
     if (ended == 0) _exit(0);
     waitpid(ended, nullptr, 0);
-    const std::string dead = ".orvex-save-" + std::to_string(ended) + "-abc123";
-    const std::string running = ".orvex-save-1-abc123";  // init runs as long as the machine
-    const std::string ours = ".orvex-save-" + std::to_string(getpid()) + "-abc123";
-    for (const std::string& name : {dead, running, ours, std::string(".orvex-save-notapid"), std::string("other")})
-        std::ofstream(dir / name) << "x";
+    const std::string deadPid = std::to_string(ended);
+    const std::vector<std::string> swept = {
+        ".orvex-save-" + deadPid + "-0a1b2c3d",  // as saves name them now
+        ".orvex-save-" + deadPid + "-aB3xYz",    // as earlier versions did
+    };
+    std::vector<std::string> kept = {
+        ".orvex-save-1-0a1b2c3d",  // init runs as long as the machine
+        ".orvex-save-" + std::to_string(getpid()) + "-0a1b2c3d",
+        ".orvex-save-999999-notes",  // a user's own file
+        ".orvex-save-" + deadPid + "-0a1b2c3",   // one short
+        ".orvex-save-" + deadPid + "-0a1b2c3d4",  // one long
+        ".orvex-save-" + deadPid + "-0A1B2C3D",  // not the alphabet
+        ".orvex-save-" + deadPid + "-ab-c12",
+        ".orvex-save-0" + deadPid + "-0a1b2c3d",
+        ".orvex-save-+" + deadPid + "-0a1b2c3d",
+        ".orvex-save--0a1b2c3d",
+        ".orvex-save-notapid",
+        "other",
+    };
+    for (const std::string& name : swept) std::ofstream(dir / name) << "x";
+    for (const std::string& name : kept) std::ofstream(dir / name) << "x";
+    const std::string foreign = ".orvex-save-" + deadPid + "-1a1b2c3d";
+    std::ofstream(dir / foreign) << "x";
+    const bool foreignMade = geteuid() == 0 && chown((dir / foreign).c_str(), kSomeoneElse, kSomeoneElse) == 0;
+    if (foreignMade) kept.push_back(foreign);
     writeFileAtomically((dir / "seal.rvx").string(), kNew);
-    EXPECT_FALSE(fs::exists(dir / dead));
-    for (const std::string& name : {running, ours, std::string(".orvex-save-notapid"), std::string("other")})
-        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    for (const std::string& name : swept) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
     fs::remove_all(dir);
 }
 
@@ -506,7 +526,7 @@ TEST(Files, ReadRefusesWhatIsNotAFile) {
         readFile(fs::temp_directory_path().string(), 100);
         ADD_FAILURE() << "a folder was read";
     } catch (const IoError& e) {
-        EXPECT_STREQ(e.what(), "File access denied");
+        EXPECT_STREQ(e.what(), "File access denied (it is a folder)");
     }
 }
 
