@@ -517,7 +517,7 @@ KeptCopy::State compareWithCopy(int file, off_t fileSize, int copy, off_t copySi
     while (at < fileSize) {
         const size_t want = static_cast<size_t>(std::min<off_t>(fileSize - at, off_t(kCopyChunk)));
         const ssize_t n = pread(file, a.data(), want, at);
-        if (n <= 0) return KeptCopy::State::Older;  // unreadable: say nothing about its being short
+        if (n <= 0) return KeptCopy::State::Different;  // unreadable: say nothing about its being short
         const ssize_t m = at < copySize ? pread(copy, b.data(), static_cast<size_t>(n), at) : 0;
         for (ssize_t i = 0; i < n; ++i) {
             const bool same = i < m && a[size_t(i)] == b[size_t(i)];
@@ -529,7 +529,7 @@ KeptCopy::State compareWithCopy(int file, off_t fileSize, int copy, off_t copySi
         at += n;
     }
     if (!differs) return KeptCopy::State::Same;
-    return onlyZeros ? KeptCopy::State::CutShort : KeptCopy::State::Older;
+    return onlyZeros ? KeptCopy::State::CutShort : KeptCopy::State::Different;
 }
 
 }  // namespace

@@ -74,9 +74,9 @@ std::string keptCopyName(const std::string& target, int n = 1);
 // itself holds compared with it.
 struct KeptCopy {
     enum class State {
-        Same,     // the save ended; the copy is the file's twin
-        Older,    // the file was not yet touched: the whole previous version
-        CutShort  // the file holds only the start of the new bytes
+        Same,       // the save ended; the copy is the file's twin
+        Different,  // whole, but not the copy: as it was before that save, or saved since
+        CutShort    // the file holds only the start of the new bytes
     };
     std::string path;
     State file = State::Same;
