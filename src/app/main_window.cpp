@@ -618,6 +618,10 @@ bool MainWindow::openParameters(const QString& fileName) { return openFile(io::w
 bool MainWindow::openFile(const std::string& name) {
     AppState& s = *state_;
     bool opened = false;
+    // A whole copy an interrupted save left beside the file is named with
+    // whatever else the open has to say, in the same box.
+    const std::string kept = io::keptCopiesNote(name);
+    auto withKept = [&](std::string text) { return kept.empty() ? text : text.empty() ? kept : text + "\n\n" + kept; };
     try {
         commitHistory();
         const io::ReadReport report = io::loadParameters(name, s.doc, s.form.locale());
@@ -626,9 +630,10 @@ bool MainWindow::openFile(const std::string& name) {
         pendingWhole_ = true;
         // One box for the whole file, over the window that shows it.
         syncPages();
-        if (!report.problems.empty()) s.showWarning(io::describeProblems(report, fileLabel(name), s.locale));
+        const std::string problems = report.problems.empty() ? "" : io::describeProblems(report, fileLabel(name), s.locale);
+        if (!problems.empty() || !kept.empty()) s.showWarning(withKept(problems));
     } catch (const Error& e) {
-        s.showMessage(io::openFailureMessage(name, e.what()));
+        s.showMessage(withKept(io::openFailureMessage(name, e.what())));
     }
     syncPages();
     showr();

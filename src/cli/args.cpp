@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "core/base/number_text.h"
+#include "core/io/file_messages.h"
 #include "core/io/startup_picture.h"
 
 namespace orvex::cli {
@@ -28,7 +29,13 @@ int ArgReader::intValue(const std::string& option, int lo, int hi) {
     return static_cast<int>(v);
 }
 
+void noteKeptCopies(const std::string& path) {
+    const std::string note = io::keptCopiesNote(path);
+    if (!note.empty()) std::fprintf(stderr, "orvex-cli: %s\n", printableMessage(note).c_str());
+}
+
 io::Document loadDocument(const std::string& path) {
+    noteKeptCopies(path);
     io::Document doc = io::startupDocument(cliLocale());
     const io::ReadReport report = namingFile(path, [&] { return io::loadParameters(path, doc, cliLocale()); });
     for (const auto& problem : report.problems)

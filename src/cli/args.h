@@ -64,6 +64,8 @@ inline form::NumberLocale cliLocale() { return {'.', ","}; }
 // Texts the file stores that do not read as numbers here are reported on
 // stderr and do not stop the read.
 io::Document loadDocument(const std::string& path);
+// Says on stderr when an interrupted save left a whole copy beside an input.
+void noteKeptCopies(const std::string& path);
 // Writes a parameter file atomically; failures become FileError.
 void saveDocument(const std::string& path, const io::Document& doc);
 

@@ -179,6 +179,7 @@ int runRetouch(const std::vector<std::string>& args) {
     if (ops.empty() && !forMaker) throw UsageError("no operation given");
 
     raster::Bitmap picture;
+    noteKeptCopies(input);
     namingFile(input, [&] {
         int32_t ppm = 0;
         picture = raster::loadBmpFile(input, &ppm);

@@ -51,6 +51,7 @@ int runSheet(const std::vector<std::string>& args) {
     if (sealPath.empty()) {
         seal = renderDesign(design, size > 0 ? size : io::tracingSize(design.outline.formSizeMm));
     } else {
+        noteKeptCopies(sealPath);
         seal = namingFile(sealPath, [&] { return raster::loadBmpFile(sealPath); });
         if (seal.empty()) throw FileError(sealPath, kNoPixels);
         if (designPath.empty()) ink = io::dominantInk(seal, options.maker.inkThreshold);

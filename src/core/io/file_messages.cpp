@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/base/error.h"
+#include "core/base/files.h"
 #include "core/base/quoting.h"
 
 namespace orvex::io {
@@ -70,6 +71,30 @@ std::string saveFailureMessage(const std::string& path, const std::string& reaso
             return withReason("Папка " + folder + " защищена от записи: выберите другую", reason);
     }
     return withReason("Файл " + name + " не сохранён в папке " + folder, reason);
+}
+
+std::string keptCopiesNote(const std::string& path) {
+    std::string note;
+    for (const KeptCopy& copy : keptCopiesBeside(path)) {
+        const std::string file = "«" + nameOf(path) + "»", kept = "«" + nameOf(copy.path) + "»";
+        if (!note.empty()) note += "\n";
+        switch (copy.file) {
+            case KeptCopy::State::CutShort:
+                note += "Сохранение в " + file + " было прервано, и файл записан не полностью; целый новый файл — " +
+                        kept + " рядом с ним";
+                break;
+            case KeptCopy::State::Different:
+                note += "Рядом с " + file + " лежит " + kept +
+                        " — целая копия прерванного сохранения; сам файл тоже целый, но другой (прежний или "
+                        "сохранённый позже)";
+                break;
+            case KeptCopy::State::Same:
+                note += "Рядом с " + file + " лежит " + kept +
+                        " — копия прерванного сохранения; файлы одинаковы и оба целые, копию можно удалить";
+                break;
+        }
+    }
+    return note;
 }
 
 }  // namespace orvex::io

@@ -11,4 +11,9 @@ namespace orvex::io {
 std::string openFailureMessage(const std::string& path, const std::string& reason);
 std::string saveFailureMessage(const std::string& path, const std::string& reason);
 
+// What to tell a person opening `path` when an interrupted save left a whole
+// copy beside it (keptCopiesBeside): both files named and which is whole, a
+// line per copy; "" when there is none.
+std::string keptCopiesNote(const std::string& path);
+
 }  // namespace orvex::io
