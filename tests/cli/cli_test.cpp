@@ -119,23 +119,39 @@ TEST_F(Cli, UsageErrorsExitTwoAndWriteNothing) {
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-// What goes to stdout must arrive: /dev/full or a closed stdout fail the
-// command with a message on stderr, never a truncated output with status 0.
+// What goes to stdout must arrive: /dev/full or a closed stdout fail every
+// printing command with the reason on stderr, never a truncated output with
+// status 0. The design's JSON fills more than one stdio buffer, so its first
+// spill meets the full disk long before the last flush.
 TEST_F(Cli, StdoutWriteErrorsFail) {
     ASSERT_EQ(run("new '" + path("seal.rvx") + "'").status, 0);
+    fs::create_directory(path("gallery"));
+    fs::copy_file(path("seal.rvx"), path("gallery/Бланк.rvx"));
     const std::string err = path("err.txt");
-    for (const std::string& args : {"dump '" + path("seal.rvx") + "'", std::string("--help"), std::string("--version")}) {
-        for (const char* target : {">/dev/full", ">&-"}) {
-            const CliRun r = run(args + " " + target + " 2>'" + err + "'; echo status=$?");
-            EXPECT_NE(r.output.find("status=1"), std::string::npos) << args << " " << target << ": " << r.output;
+    struct Case {
+        std::string args, command;
+    } cases[] = {
+        {"dump '" + path("seal.rvx") + "'", "dump"},
+        {"templates", "templates"},
+        {"--help", "--help"},
+        {"--version", "--version"},
+        {"dump --help", "dump"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string target : {">/dev/full", ">&-"}) {
+            SCOPED_TRACE(c.args + " " + target);
+            const CliRun r = runShell("ORVEX_TEMPLATES='" + path("gallery") + "' '" ORVEX_CLI "' " + c.args + " " +
+                                      target + " 2>'" + err + "'; echo status=$?");
+            EXPECT_EQ(r.output, "status=1\n");
             std::ifstream in(err);
             const std::string message((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_NE(message.find("orvex-cli: запись не удалась: "), std::string::npos) << args << " " << target;
+            const std::string said = "orvex-cli " + c.command + ": стандартный вывод: ";
+            EXPECT_EQ(message.substr(0, said.size()), said) << message;
+            if (target == ">/dev/full") {
+                EXPECT_EQ(message, said + "Disk full\n");
+            }
         }
     }
-    run("--version >/dev/full 2>'" + err + "'; echo status=$?");
-    std::ifstream in(err);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "orvex-cli: запись не удалась: нет места на устройстве\n");
 }
 
 // Anything but a regular file given where a design or a picture is read is
