@@ -379,6 +379,41 @@ TEST_F(Cli, TemplatesAreListedAndFilled) {
     }
 }
 
+// A template's names come from its file and may hold anything but braces and
+// line breaks: listed, an escape sequence (here one setting the terminal's
+// title) or a tab is quoted, so neither works on the terminal nor breaks the
+// listing's columns; filled, a name holding '=' is still found.
+TEST_F(Cli, TemplateNamesWithControlCharactersAndEquals) {
+    const std::string name = R"(a\033]0;x\007\tb=c)";  // as printf reads it
+    const std::string quoted = R"($'a\033]0;x\007\tb=c')";
+    ASSERT_EQ(run("new d.rvx", dir_).status, 0);
+    fs::create_directory(path("gallery"));
+    const CliRun made =
+        run("set d.rvx \"$(printf 'gallery/Бланк\\t1.rvx')\" \"upperText=$(printf '{Город} {" + name + "}')\"", dir_);
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::string gallery = "ORVEX_TEMPLATES='" + path("gallery") + "' '" ORVEX_CLI "' ";
+
+    const CliRun list = runShell(gallery + "templates", dir_);
+    ASSERT_EQ(list.status, 0) << list.output;
+    EXPECT_EQ(list.output.find_first_of("\033\007"), std::string::npos) << list.output;
+    const std::string line = "$'Бланк\\t1'\tГород, " + quoted + "\t$'" + path("gallery") + "/Бланк\\t1.rvx'\n";
+    EXPECT_TRUE(has(list.output, line)) << list.output;
+    EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\t'),
+              2 * std::count(list.output.begin(), list.output.end(), '\n'))
+        << list.output;
+
+    const std::string fill = gallery + "fill \"$(printf 'Бланк\\t1')\" o.rvx Город=Тверь ";
+    const CliRun filled = runShell(fill + "\"$(printf '" + name + "=1=2')\"", dir_);
+    ASSERT_EQ(filled.status, 0) << filled.output;
+    expectEntries(jsonLeaves(run("dump o.rvx", dir_).output), {{"upperText.text", "Тверь 1=2"}});
+
+    // A name the template lacks is said quoted, with the template's own.
+    const CliRun wrong = runShell(fill + "\"$(printf 'a\\033]0;x\\007\\tb=d=1')\"", dir_);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.output, "orvex-cli fill: the template has no field $'a\\033]0;x\\007\\tb'; its fields: Город, " +
+                                quoted + "\n");
+}
+
 // A ring text too long for its ring is rendered squeezed and said on stderr;
 // the command still succeeds.
 TEST_F(Cli, RenderSaysWhenARingTextDoesNotFit) {
