@@ -414,6 +414,47 @@ TEST_F(Cli, TemplateNamesWithControlCharactersAndEquals) {
                                 quoted + "\n");
 }
 
+// Every file a failing command names is named once: the commands wrap the
+// readers' and writers' own reasons, which must not name it again.
+TEST_F(Cli, AMissingFileIsNamedOnce) {
+    ASSERT_EQ(run("new d.rvx", dir_).status, 0);
+    ASSERT_EQ(run("render --size 50 seal.bmp", dir_).status, 0);
+    struct Case {
+        const char* args;
+        const char* file;
+    } cases[] = {
+        {"dump gone.rvx", "gone.rvx"},
+        {"set gone.rvx out.rvx inkColor=1", "gone.rvx"},
+        {"set d.rvx out.rvx centerPictures.1.bitmap=@gone.bmp", "gone.bmp"},
+        {"set d.rvx out.rvx --edits gone.txt", "gone.txt"},
+        {"set d.rvx nowhere/out.rvx inkColor=1", "nowhere/out.rvx"},
+        {"new nowhere/out.rvx", "nowhere/out.rvx"},
+        {"render --design gone.rvx out.png", "gone.rvx"},
+        {"render nowhere/out.png", "nowhere/out.png"},
+        {"render nowhere/out.pdf", "nowhere/out.pdf"},
+        {"retouch gone.bmp out.bmp rotate:90", "gone.bmp"},
+        {"retouch seal.bmp nowhere/out.bmp rotate:90", "nowhere/out.bmp"},
+        {"sheet --design gone.rvx out.pdf", "gone.rvx"},
+        {"sheet --seal gone.bmp out.pdf", "gone.bmp"},
+        {"sheet nowhere/out.pdf", "nowhere/out.pdf"},
+        {"fill gone.rvx out.rvx a=1", "gone.rvx"},
+        {"fill d.rvx nowhere/out.rvx", "nowhere/out.rvx"},
+        {"batch gone.rvx t.csv 'out/{a}.rvx'", "gone.rvx"},
+        {"batch d.rvx gone.csv 'out/{a}.rvx'", "gone.csv"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.args, dir_);
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_TRUE(has(r.output, std::string(c.file) + ": File not found")) << r.output;
+        size_t named = 0;
+        for (size_t at = r.output.find(c.file); at != std::string::npos; at = r.output.find(c.file, at + 1)) ++named;
+        EXPECT_EQ(named, 1u) << r.output;
+    }
+    EXPECT_FALSE(fs::exists(path("out.rvx")) || fs::exists(path("out.png")) || fs::exists(path("out.bmp")) ||
+                 fs::exists(path("out.pdf")) || fs::exists(path("out")));
+}
+
 // A ring text too long for its ring is rendered squeezed and said on stderr;
 // the command still succeeds.
 TEST_F(Cli, RenderSaysWhenARingTextDoesNotFit) {
