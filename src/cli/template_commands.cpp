@@ -59,7 +59,9 @@ std::string fillHelp() {
            "Writes the template with each {NAME} replaced by its VALUE (in the style of\n"
            "the placeholder; \\n in a value starts a paragraph) as a new design.\n"
            "TEMPLATE is a name orvex-cli templates lists, or a .rvx file.\n"
-           "Every placeholder needs a value; a NAME the template lacks is an error.\n";
+           "Every placeholder needs a value; a NAME the template lacks is an error.\n"
+           "A NAME may hold '=': the longest of the template's names that the word\n"
+           "starts with, followed by '=', is taken first.\n";
 }
 
 int runFill(const std::vector<std::string>& args) {
