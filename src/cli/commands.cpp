@@ -1,6 +1,31 @@
 #include "cli/commands.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include "core/base/files.h"
+
 namespace orvex::cli {
+
+namespace {
+int firstStdoutError = 0;  // errno of the first write to stdout that failed
+
+void keepStdoutError(int err) {
+    if (firstStdoutError == 0) firstStdoutError = err != 0 ? err : EIO;
+}
+}  // namespace
+
+void printOut(std::string_view text) {
+    if (text.empty() || firstStdoutError != 0) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) keepStdoutError(errno);
+}
+
+std::string stdoutFailure() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) keepStdoutError(errno);
+    return firstStdoutError == 0 ? std::string() : fileErrorMessage(firstStdoutError);
+}
 
 int runRender(const std::vector<std::string>& args);
 int runNew(const std::vector<std::string>& args);

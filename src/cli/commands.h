@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/quoting.h"
@@ -24,6 +25,22 @@ inline UsageError unknownOption(const std::string& word) { return UsageError("un
 inline UsageError secondOutput(const std::string& word) {
     return UsageError("more than one output file: " + quotedName(word));
 }
+
+// A word from the command line shown in a message: in quotes, or quoted the
+// way a shell reads it back when it holds control characters.
+inline std::string quotedWord(const std::string& word) {
+    const std::string shown = quotedName(word);
+    return shown == word ? "'" + word + "'" : shown;
+}
+
+// What a command prints on standard output (a design's JSON, a listing, its
+// help) goes through here. The C library meets a full disk at whichever write
+// spills its buffer and reports it there only, so the reason is kept for the
+// end, where stdoutFailure says it.
+void printOut(std::string_view text);
+// Flushes standard output: the reason ("Disk full", as for any file) the
+// first of its writes failed, or empty when everything arrived.
+std::string stdoutFailure();
 
 struct Command {
     const char* name;

@@ -1,6 +1,4 @@
 // orvex-cli dump: the whole design as JSON on stdout.
-#include <cstdio>
-
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "core/io/design_json.h"
@@ -20,7 +18,7 @@ std::string dumpHelp() {
 int runDump(const std::vector<std::string>& args) {
     if (args.size() != 1 || isOption(args[0])) throw UsageError("usage: orvex-cli dump IN.rvx");
     const io::Document doc = loadDocument(args[0]);
-    std::fputs(io::designJson(doc).c_str(), stdout);
+    printOut(io::designJson(doc));
     return kExitOk;
 }
 

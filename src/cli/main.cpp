@@ -1,11 +1,9 @@
 // orvex-cli: the headless front end. Each command is one function; the table
 // below maps command names to them. Exit codes: 0 done, 1 an input or output
 // failed, 2 usage error.
-#include <cerrno>
 #include <clocale>
 #include <malloc.h>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -51,17 +49,12 @@ const char kUsage[] =
     "orvex-cli COMMAND --help lists the options of a command.\n";
 
 // Whatever went to stdout must have reached it: a full disk, /dev/full or a
-// closed stdout is a failed command, not a truncated JSON with exit 0.
-int finishStdout(int status) {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    const int err = errno;
-    const char* why = err == ENOSPC   ? "нет места на устройстве"
-                      : err == EBADF  ? "стандартный вывод закрыт"
-                      : err == EPIPE  ? "канал вывода закрыт"
-                      : err != 0      ? std::strerror(err)
-                                      : "ошибка вывода";
-    std::fprintf(stderr, "orvex-cli: запись не удалась: %s\n", why);
+// closed stdout is a failed command, not a truncated JSON with exit 0; the
+// message says why as a file's would ("Disk full").
+int finishStdout(int status, const std::string& command) {
+    const std::string failure = orvex::cli::stdoutFailure();
+    if (failure.empty()) return status;
+    complain(command, ("стандартный вывод: " + failure).c_str());
     return orvex::cli::kExitIo;
 }
 
@@ -73,11 +66,11 @@ int run(int argc, char** argv) {
     }
     const std::string& command = args[0];
     if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
+        orvex::cli::printOut(kUsage);
         return orvex::cli::kExitOk;
     }
     if (command == "--version") {
-        std::printf("%s\n", orvex::kProgramTitle);
+        orvex::cli::printOut(std::string(orvex::kProgramTitle) + "\n");
         return orvex::cli::kExitOk;
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -86,7 +79,7 @@ int run(int argc, char** argv) {
             if (command != entry.name) continue;
             for (const auto& a : rest)
                 if (a == "--help" || a == "-h") {
-                    std::fputs(entry.help().c_str(), stdout);
+                    orvex::cli::printOut(entry.help());
                     return orvex::cli::kExitOk;
                 }
             return entry.run(rest);
@@ -98,9 +91,7 @@ int run(int argc, char** argv) {
         complain(command, e.what());
         return orvex::cli::kExitIo;
     }
-    const std::string shown = orvex::quotedName(command);
-    std::fprintf(stderr, "orvex-cli: unknown command %s\n\n%s", (shown == command ? "'" + command + "'" : shown).c_str(),
-                 kUsage);
+    std::fprintf(stderr, "orvex-cli: unknown command %s\n\n%s", orvex::cli::quotedWord(command).c_str(), kUsage);
     return orvex::cli::kExitUsage;
 }
 
@@ -113,5 +104,6 @@ int main(int argc, char** argv) {
     // One malloc arena: a large render's second thread allocates little, and
     // an arena of its own would add hundreds of kilobytes to the peak memory.
     mallopt(M_ARENA_MAX, 1);
-    return finishStdout(run(argc, argv));
+    const int status = run(argc, argv);
+    return finishStdout(status, argc > 1 ? argv[1] : "");
 }

@@ -16,9 +16,12 @@ namespace orvex::cli {
 
 namespace {
 
+// Placeholder names come from a design file and may hold anything but braces
+// and line breaks; each is quoted, so a tab or an escape sequence in one can
+// neither break a listing's columns nor work on the terminal.
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + quotedName(n);
     return out;
 }
 
@@ -45,7 +48,7 @@ int runTemplates(const std::vector<std::string>& args) {
             std::fprintf(stderr, "orvex-cli templates: %s\n", printableMessage(e.what()).c_str());
             continue;
         }
-        std::printf("%s\t%s\t%s\n", t.name.c_str(), joined(fields).c_str(), quotedName(t.path).c_str());
+        printOut(quotedName(t.name) + "\t" + joined(fields) + "\t" + quotedName(t.path) + "\n");
     }
     return kExitOk;
 }
@@ -56,7 +59,9 @@ std::string fillHelp() {
            "Writes the template with each {NAME} replaced by its VALUE (in the style of\n"
            "the placeholder; \\n in a value starts a paragraph) as a new design.\n"
            "TEMPLATE is a name orvex-cli templates lists, or a .rvx file.\n"
-           "Every placeholder needs a value; a NAME the template lacks is an error.\n";
+           "Every placeholder needs a value; a NAME the template lacks is an error.\n"
+           "A NAME may hold '=': the longest of the template's names that the word\n"
+           "starts with, followed by '=', is taken first.\n";
 }
 
 int runFill(const std::vector<std::string>& args) {
@@ -68,19 +73,18 @@ int runFill(const std::vector<std::string>& args) {
         why.append(quotedName(args[0])).append(" (orvex-cli templates lists them)");
         throw UsageError(why);
     }
-    std::map<std::string, std::string> values;
-    for (size_t i = 2; i < args.size(); ++i) {
-        const size_t eq = args[i].find('=');
-        if (eq == std::string::npos || eq == 0) throw UsageError("'" + args[i] + "' is not NAME=VALUE");
-        const std::string value = text::withParagraphBreaks(args[i].substr(eq + 1));
-        if (!values.emplace(args[i].substr(0, eq), value).second)
-            throw UsageError(args[i].substr(0, eq) + " is given twice");
-    }
     io::Document doc = loadDocument(path);
     const std::vector<std::string> fields = model::placeholderNames(doc.design);
-    for (const auto& [name, value] : values)
+    std::map<std::string, std::string> values;
+    for (size_t i = 2; i < args.size(); ++i) {
+        const size_t eq = model::placeholderNameEnd(args[i], fields);
+        if (eq == std::string::npos || eq == 0) throw UsageError(quotedWord(args[i]) + " is not NAME=VALUE");
+        const std::string name = args[i].substr(0, eq);
         if (std::find(fields.begin(), fields.end(), name) == fields.end())
-            throw UsageError("the template has no field " + name + "; its fields: " + joined(fields));
+            throw UsageError("the template has no field " + quotedName(name) + "; its fields: " + joined(fields));
+        if (!values.emplace(name, text::withParagraphBreaks(args[i].substr(eq + 1))).second)
+            throw UsageError(quotedName(name) + " is given twice");
+    }
     const std::vector<std::string> missing = model::fillPlaceholders(doc.design, values);
     if (!missing.empty()) throw UsageError("no value for " + joined(missing));
     saveDocument(args[1], doc);

@@ -119,23 +119,39 @@ TEST_F(Cli, UsageErrorsExitTwoAndWriteNothing) {
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-// What goes to stdout must arrive: /dev/full or a closed stdout fail the
-// command with a message on stderr, never a truncated output with status 0.
+// What goes to stdout must arrive: /dev/full or a closed stdout fail every
+// printing command with the reason on stderr, never a truncated output with
+// status 0. The design's JSON fills more than one stdio buffer, so its first
+// spill meets the full disk long before the last flush.
 TEST_F(Cli, StdoutWriteErrorsFail) {
     ASSERT_EQ(run("new '" + path("seal.rvx") + "'").status, 0);
+    fs::create_directory(path("gallery"));
+    fs::copy_file(path("seal.rvx"), path("gallery/Бланк.rvx"));
     const std::string err = path("err.txt");
-    for (const std::string& args : {"dump '" + path("seal.rvx") + "'", std::string("--help"), std::string("--version")}) {
-        for (const char* target : {">/dev/full", ">&-"}) {
-            const CliRun r = run(args + " " + target + " 2>'" + err + "'; echo status=$?");
-            EXPECT_NE(r.output.find("status=1"), std::string::npos) << args << " " << target << ": " << r.output;
+    struct Case {
+        std::string args, command;
+    } cases[] = {
+        {"dump '" + path("seal.rvx") + "'", "dump"},
+        {"templates", "templates"},
+        {"--help", "--help"},
+        {"--version", "--version"},
+        {"dump --help", "dump"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string target : {">/dev/full", ">&-"}) {
+            SCOPED_TRACE(c.args + " " + target);
+            const CliRun r = runShell("ORVEX_TEMPLATES='" + path("gallery") + "' '" ORVEX_CLI "' " + c.args + " " +
+                                      target + " 2>'" + err + "'; echo status=$?");
+            EXPECT_EQ(r.output, "status=1\n");
             std::ifstream in(err);
             const std::string message((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_NE(message.find("orvex-cli: запись не удалась: "), std::string::npos) << args << " " << target;
+            const std::string said = "orvex-cli " + c.command + ": стандартный вывод: ";
+            EXPECT_EQ(message.substr(0, said.size()), said) << message;
+            if (target == ">/dev/full") {
+                EXPECT_EQ(message, said + "Disk full\n");
+            }
         }
     }
-    run("--version >/dev/full 2>'" + err + "'; echo status=$?");
-    std::ifstream in(err);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "orvex-cli: запись не удалась: нет места на устройстве\n");
 }
 
 // Anything but a regular file given where a design or a picture is read is
@@ -361,6 +377,82 @@ TEST_F(Cli, TemplatesAreListedAndFilled) {
         EXPECT_TRUE(has(r.output, c.mentions)) << c.args << "\n" << r.output;
         EXPECT_FALSE(fs::exists(fs::path(dir_) / "x.rvx")) << c.args;
     }
+}
+
+// A template's names come from its file and may hold anything but braces and
+// line breaks: listed, an escape sequence (here one setting the terminal's
+// title) or a tab is quoted, so neither works on the terminal nor breaks the
+// listing's columns; filled, a name holding '=' is still found.
+TEST_F(Cli, TemplateNamesWithControlCharactersAndEquals) {
+    const std::string name = R"(a\033]0;x\007\tb=c)";  // as printf reads it
+    const std::string quoted = R"($'a\033]0;x\007\tb=c')";
+    ASSERT_EQ(run("new d.rvx", dir_).status, 0);
+    fs::create_directory(path("gallery"));
+    const CliRun made =
+        run("set d.rvx \"$(printf 'gallery/Бланк\\t1.rvx')\" \"upperText=$(printf '{Город} {" + name + "}')\"", dir_);
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::string gallery = "ORVEX_TEMPLATES='" + path("gallery") + "' '" ORVEX_CLI "' ";
+
+    const CliRun list = runShell(gallery + "templates", dir_);
+    ASSERT_EQ(list.status, 0) << list.output;
+    EXPECT_EQ(list.output.find_first_of("\033\007"), std::string::npos) << list.output;
+    const std::string line = "$'Бланк\\t1'\tГород, " + quoted + "\t$'" + path("gallery") + "/Бланк\\t1.rvx'\n";
+    EXPECT_TRUE(has(list.output, line)) << list.output;
+    EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\t'),
+              2 * std::count(list.output.begin(), list.output.end(), '\n'))
+        << list.output;
+
+    const std::string fill = gallery + "fill \"$(printf 'Бланк\\t1')\" o.rvx Город=Тверь ";
+    const CliRun filled = runShell(fill + "\"$(printf '" + name + "=1=2')\"", dir_);
+    ASSERT_EQ(filled.status, 0) << filled.output;
+    expectEntries(jsonLeaves(run("dump o.rvx", dir_).output), {{"upperText.text", "Тверь 1=2"}});
+
+    // A name the template lacks is said quoted, with the template's own.
+    const CliRun wrong = runShell(fill + "\"$(printf 'a\\033]0;x\\007\\tb=d=1')\"", dir_);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.output, "orvex-cli fill: the template has no field $'a\\033]0;x\\007\\tb'; its fields: Город, " +
+                                quoted + "\n");
+}
+
+// Every file a failing command names is named once: the commands wrap the
+// readers' and writers' own reasons, which must not name it again.
+TEST_F(Cli, AMissingFileIsNamedOnce) {
+    ASSERT_EQ(run("new d.rvx", dir_).status, 0);
+    ASSERT_EQ(run("render --size 50 seal.bmp", dir_).status, 0);
+    struct Case {
+        const char* args;
+        const char* file;
+    } cases[] = {
+        {"dump gone.rvx", "gone.rvx"},
+        {"set gone.rvx out.rvx inkColor=1", "gone.rvx"},
+        {"set d.rvx out.rvx centerPictures.1.bitmap=@gone.bmp", "gone.bmp"},
+        {"set d.rvx out.rvx --edits gone.txt", "gone.txt"},
+        {"set d.rvx nowhere/out.rvx inkColor=1", "nowhere/out.rvx"},
+        {"new nowhere/out.rvx", "nowhere/out.rvx"},
+        {"render --design gone.rvx out.png", "gone.rvx"},
+        {"render nowhere/out.png", "nowhere/out.png"},
+        {"render nowhere/out.pdf", "nowhere/out.pdf"},
+        {"retouch gone.bmp out.bmp rotate:90", "gone.bmp"},
+        {"retouch seal.bmp nowhere/out.bmp rotate:90", "nowhere/out.bmp"},
+        {"sheet --design gone.rvx out.pdf", "gone.rvx"},
+        {"sheet --seal gone.bmp out.pdf", "gone.bmp"},
+        {"sheet nowhere/out.pdf", "nowhere/out.pdf"},
+        {"fill gone.rvx out.rvx a=1", "gone.rvx"},
+        {"fill d.rvx nowhere/out.rvx", "nowhere/out.rvx"},
+        {"batch gone.rvx t.csv 'out/{a}.rvx'", "gone.rvx"},
+        {"batch d.rvx gone.csv 'out/{a}.rvx'", "gone.csv"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.args, dir_);
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_TRUE(has(r.output, std::string(c.file) + ": File not found")) << r.output;
+        size_t named = 0;
+        for (size_t at = r.output.find(c.file); at != std::string::npos; at = r.output.find(c.file, at + 1)) ++named;
+        EXPECT_EQ(named, 1u) << r.output;
+    }
+    EXPECT_FALSE(fs::exists(path("out.rvx")) || fs::exists(path("out.png")) || fs::exists(path("out.bmp")) ||
+                 fs::exists(path("out.pdf")) || fs::exists(path("out")));
 }
 
 // A ring text too long for its ring is rendered squeezed and said on stderr;

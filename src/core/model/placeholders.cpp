@@ -78,4 +78,13 @@ std::vector<std::string> fillPlaceholders(TSealDesign& design, const std::map<st
     return missing;
 }
 
+size_t placeholderNameEnd(std::string_view word, const std::vector<std::string>& fields) {
+    size_t best = std::string_view::npos;
+    for (const std::string& f : fields)
+        if (word.size() > f.size() && word.starts_with(f) && word[f.size()] == '=' &&
+            (best == std::string_view::npos || f.size() > best))
+            best = f.size();
+    return best != std::string_view::npos ? best : word.find('=');
+}
+
 }  // namespace orvex::model

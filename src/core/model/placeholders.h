@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/design.h"
@@ -22,5 +23,11 @@ std::vector<std::string> placeholderNames(const TSealDesign& design);
 // placeholder's opening brace; a line break in a value starts a paragraph.
 // Returns the names that had no value (their placeholders stay).
 std::vector<std::string> fillPlaceholders(TSealDesign& design, const std::map<std::string, std::string>& values);
+
+// Where NAME ends in a NAME=VALUE word given for a template with these
+// fields. A name may hold '=' itself, so the longest field name that the word
+// starts with, followed by '=', is the name; a word matching none splits at
+// its first '='. npos when the word has no '='.
+size_t placeholderNameEnd(std::string_view word, const std::vector<std::string>& fields);
 
 }  // namespace orvex::model

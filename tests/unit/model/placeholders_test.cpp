@@ -71,5 +71,27 @@ TEST(Placeholders, FilledInThePlaceholdersStyle) {
     EXPECT_TRUE(placeholderNames(twice).empty());
 }
 
+// A value given as NAME=VALUE reaches a placeholder whose name holds '=':
+// the template's own names are matched first, the longest winning.
+TEST(Placeholders, NameValueWordsSplitAtAFieldsName) {
+    const std::vector<std::string> fields = {"a", "a=b", "Город", "x=y=z"};
+    struct Case {
+        const char* word;
+        size_t nameEnd;
+    } cases[] = {
+        {"a=b=1", 3},         // "a=b" is longer than "a"
+        {"a=b", 1},           // "a" given the value "b"
+        {"a=", 1},            // an empty value
+        {"x=y=z=Тверь", 5},
+        {"x=y=1", 1},         // no field "x=y": the first '='
+        {"Город=Тверь", 10},  // bytes, not characters
+        {"Города=1", 12},     // a longer word is not the field
+        {"=1", 0},
+        {"abc", std::string::npos},
+    };
+    for (const Case& c : cases) EXPECT_EQ(placeholderNameEnd(c.word, fields), c.nameEnd) << c.word;
+    EXPECT_EQ(placeholderNameEnd("a=b=1", {}), 1u);
+}
+
 }  // namespace
 }  // namespace orvex::model
