@@ -219,6 +219,28 @@ TEST_F(Cli, UnwritableOutputExitsOneAndNamesTheFile) {
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// A whole copy an interrupted in-place save left beside a design is named
+// when the design is opened, with what the design itself holds.
+TEST_F(Cli, AnInterruptedSavesCopyIsNamedOnOpen) {
+    ASSERT_EQ(run("new '" + path("seal.rvx") + "'").status, 0);
+    const std::string copy = orvex::keptCopyName(path("seal.rvx"));
+    fs::copy_file(path("seal.rvx"), copy);
+    CliRun same = run("dump '" + path("seal.rvx") + "'");
+    EXPECT_EQ(same.status, 0) << same.output;
+    EXPECT_NE(same.output.find("«seal.rvx.orvex-new» — копия прерванного сохранения; файлы одинаковы"),
+              std::string::npos) << same.output;
+
+    // Cut short as a killed overwrite leaves it: the start of the new bytes, then blocks not yet written.
+    const auto size = fs::file_size(path("seal.rvx"));
+    fs::resize_file(path("seal.rvx"), 100);
+    fs::resize_file(path("seal.rvx"), size);
+    CliRun cut = run("dump '" + path("seal.rvx") + "'");
+    EXPECT_NE(cut.output.find("Сохранение в «seal.rvx» было прервано, и файл записан не полностью; целый новый "
+                              "файл — «seal.rvx.orvex-new»"),
+              std::string::npos) << cut.output;
+    EXPECT_EQ(run("dump '" + copy + "'").status, 0);
+}
+
 TEST_F(Cli, FailedRenderLeavesAnExistingFileIntact) {
     std::ofstream(path("keep.png")) << "old";
     fs::create_directory(path("keep.png.d"));
