@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "app/main_window.h"
 #include "app/save_picture_dialog.h"
+#include "core/base/files.h"
 #include "core/io/parameters.h"
 
 using orvex::app::MainWindow;
@@ -75,6 +78,28 @@ void whenOpen(std::function<void(T*)> answer) {
 class WorkProtectionTest : public QObject {
     Q_OBJECT
 private slots:
+    // A whole copy an interrupted save left beside a design is named when it
+    // is opened, whether the design itself opens or not.
+    void anInterruptedSavesCopyIsNamedOnOpen() {
+        QTemporaryDir dir;
+        const std::string file = dir.filePath("seal.rvx").toStdString();
+        orvex::io::saveParameters(file, orvex::io::startupDocument({'.', ","}));
+        orvex::writeFileAtomically(orvex::keptCopyName(file), std::vector<uint8_t>{'x'});
+        Window t;
+        std::string said;
+        t.w.state().showWarning = [&](const std::string& text) { said = text; };
+        QVERIFY(t.w.openParameters(QString::fromStdString(file)));
+        QVERIFY2(said.find("«seal.rvx.orvex-new» — целая копия прерванного сохранения") != std::string::npos,
+                 said.c_str());
+
+        std::filesystem::resize_file(file, 10);  // no design at all now
+        said.clear();
+        t.w.state().showMessage = [&](const std::string& text) { said = text; };
+        QVERIFY(!t.w.openParameters(QString::fromStdString(file)));
+        QVERIFY2(said.find("не открыт") != std::string::npos && said.find("seal.rvx.orvex-new") != std::string::npos,
+                 said.c_str());
+    }
+
     // Creating and ageing a seal is work: "*" in the caption, though the design is as saved.
     void agedSealIsUnsavedWork() {
         Window t;
