@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,8 +55,8 @@ std::vector<std::string> namesIn(const fs::path& dir) {
 struct Fault {
     SaveStep step = SaveStep::TempWrite;
     uint64_t at = 0;  // the first offset at or past which it strikes
-    enum class Action { Kill, TermAndWait, Fail } action = Action::Kill;
-    int err = 0;
+    enum class Action { Kill, SignalAndWait, Fail } action = Action::Kill;
+    int err = 0;  // the error a Fail gives, the signal a SignalAndWait sends
 };
 Fault planned;
 bool struck = false;
@@ -65,9 +66,9 @@ int strike(SaveStep step, uint64_t offset) {
     struck = true;
     switch (planned.action) {
         case Fault::Action::Kill: raise(SIGKILL); return 0;
-        case Fault::Action::TermAndWait:
+        case Fault::Action::SignalAndWait:
             // Sent to the process: any thread that does not hold it may take it.
-            kill(getpid(), SIGTERM);
+            kill(getpid(), planned.err);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             return 0;
         case Fault::Action::Fail: return planned.err;
@@ -91,6 +92,8 @@ Outcome saveWithFault(const fs::path& target, const std::optional<Fault>& fault,
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
+        const rlimit noCore{0, 0};  // SIGQUIT ends the child without a core file
+        setrlimit(RLIMIT_CORE, &noCore);
         if (fault) {
             planned = *fault;
             setSaveFaultHook(strike);
@@ -148,10 +151,16 @@ std::vector<Case> cases() {
          Left::CutShortAndCopy},
         {"KillOnceWrittenAndSynced", true, Fault{SaveStep::Overwritten, 0, A::Kill}, false, "", SIGKILL,
          Left::NewAndCopy},
-        {"TermWhileAnotherThreadOverwrites", true, Fault{SaveStep::OverwriteWrite, kChunk, A::TermAndWait}, true, "",
-         SIGTERM, Left::New},
-        {"TermWhileAnotherThreadWritesTheTemporary", false, Fault{SaveStep::TempWrite, kChunk, A::TermAndWait}, true,
-         "", SIGTERM, Left::Old},
+        {"TermWhileAnotherThreadOverwrites", true, Fault{SaveStep::OverwriteWrite, kChunk, A::SignalAndWait, SIGTERM},
+         true, "", SIGTERM, Left::New},
+        {"CtrlCWhileAnotherThreadOverwrites", true, Fault{SaveStep::OverwriteWrite, kChunk, A::SignalAndWait, SIGINT},
+         true, "", SIGINT, Left::New},
+        {"HangupWhileAnotherThreadOverwrites", true, Fault{SaveStep::OverwriteWrite, kChunk, A::SignalAndWait, SIGHUP},
+         true, "", SIGHUP, Left::New},
+        {"QuitWhileAnotherThreadOverwrites", true, Fault{SaveStep::OverwriteWrite, kChunk, A::SignalAndWait, SIGQUIT},
+         true, "", SIGQUIT, Left::New},
+        {"TermWhileAnotherThreadWritesTheTemporary", false, Fault{SaveStep::TempWrite, kChunk, A::SignalAndWait, SIGTERM},
+         true, "", SIGTERM, Left::Old},
         {"DiskFillsAfterTheFirstChunk", false, tempFull, false, "Disk full", 0, Left::Old},
         {"DiskFillsAfterTheFirstChunkInPlace", true, tempFull, false, "Disk full", 0, Left::Old},
         {"DiskFullForTheReservation", true, Fault{SaveStep::Reserve, 0, A::Fail, ENOSPC}, false, "Disk full", 0,
