@@ -32,5 +32,6 @@ inline constexpr const char* kDiskFull = "Disk full";
 inline constexpr const char* kReadBeyondEnd = "Read beyond end of file";
 inline constexpr const char* kFileWriteProtected = "(the file is write-protected)";
 inline constexpr const char* kFolderTakesNoFiles = "(the folder takes no new files)";
+inline constexpr const char* kIsAFolder = "(it is a folder)";
 
 }  // namespace orvex

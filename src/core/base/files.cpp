@@ -36,7 +36,7 @@ std::string fileErrorMessage(int err) {
         case EPERM:
         case EROFS:
         case ETXTBSY: return kFileAccessDenied;
-        case EISDIR: return std::string(kFileAccessDenied) + " (it is a folder)";
+        case EISDIR: return std::string(kFileAccessDenied) + " " + kIsAFolder;
         case ENOSPC:
         case EDQUOT: return kDiskFull;
         case EFBIG: return std::string(kDiskFull) + " (the file would pass the size limit set for this process)";

@@ -46,6 +46,8 @@ std::string openFailureMessage(const std::string& path, const std::string& reaso
             return withReason("Папка «" + shownFolderOf(path) + "» не найдена: выберите файл в другой папке", reason);
         return withReason("Файл " + name + " не найден в папке «" + shownFolderOf(path) + "»: выберите другой", reason);
     }
+    if (reason.find(kIsAFolder) != std::string::npos)
+        return withReason(name + " — папка, а не файл: выберите файл в ней", reason);
     if (startsWith(reason, kFileAccessDenied))
         return withReason("Файл " + name + " не открыт: нет права читать его; откройте копию или попросите владельца",
                           reason);
@@ -59,6 +61,8 @@ std::string saveFailureMessage(const std::string& path, const std::string& reaso
     if (startsWith(reason, kDiskFull))
         return withReason("Не хватает места на диске для " + name + ": освободите место или выберите другую папку",
                           reason);
+    if (reason.find(kIsAFolder) != std::string::npos)
+        return withReason("На месте " + name + " — папка: выберите другое имя", reason);
     if (startsWith(reason, kFileAccessDenied)) {
         // An existing file that may be written is saved even where its folder
         // takes no new files; a new file needs a folder that does.

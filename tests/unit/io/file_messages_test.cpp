@@ -3,7 +3,10 @@
 // in brackets.
 #include "core/io/file_messages.h"
 
+#include "core/base/files.h"
+
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +47,11 @@ TEST_F(FileMessages, SayWhichFileOrFolderAndWhatToDo) {
         {saveFailureMessage(at("seal.rvx"), "Disk full"),
          "Не хватает места на диске для «seal.rvx»: освободите место или выберите другую папку (Disk full)"},
         {saveFailureMessage("seal.rvx", "Bad thing"), "Файл «seal.rvx» не сохранён в папке «.» (Bad thing)"},
+        // A folder where a file was meant is called a folder, not a file one may not read or write.
+        {openFailureMessage(at("seal.rvx"), fileErrorMessage(EISDIR)),
+         "«seal.rvx» — папка, а не файл: выберите файл в ней (File access denied (it is a folder))"},
+        {saveFailureMessage(at("seal.rvx"), fileErrorMessage(EISDIR)),
+         "На месте «seal.rvx» — папка: выберите другое имя (File access denied (it is a folder))"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.message, c.expected);
 }
