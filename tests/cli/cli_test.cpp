@@ -190,6 +190,9 @@ TEST_F(Cli, SpecialInputsAreRefusedAtOnce) {
             SCOPED_TRACE(args);
             EXPECT_NE(r.output.find("status=1"), std::string::npos) << r.output;
             EXPECT_NE(r.output.find("File access denied"), std::string::npos) << r.output;
+            if (input == path("folder.rvx")) {
+                EXPECT_NE(r.output.find("File access denied (it is a folder)"), std::string::npos) << r.output;
+            }
             EXPECT_FALSE(fs::exists(path("out.png")) || fs::exists(path("out.rvx")) || fs::exists(path("out.bmp")) ||
                          fs::exists(path("out.pdf")));
         }
