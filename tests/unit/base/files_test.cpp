@@ -377,7 +377,8 @@ TEST_P(SaveTarget, IsRespected) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename().string().find(".orvex-save-"), std::string::npos)
             << "temporary file left: " << entry.path();
-        EXPECT_NE(entry.path().extension(), ".new") << "copy left: " << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".orvex-new"), std::string::npos)
+            << "copy left: " << entry.path();
     }
     chmod(dir.c_str(), 0700);
     fs::remove_all(dir);
