@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -181,7 +182,17 @@ int runBatch(const std::vector<std::string>& args) {
         renderer.preview(tiny, 1);
     }
 
+    // The failed rows reported are the first by line, whatever order the
+    // children end in; past those only their count is kept, so a table of a
+    // million bad rows does not hold a million messages.
+    constexpr size_t kMostReported = 1000;
     std::map<int, std::string> failures;  // line -> why
+    size_t failed = 0;
+    auto fail = [&](int line, std::string why) {
+        ++failed;
+        failures[line] = std::move(why);
+        if (failures.size() > kMostReported) failures.erase(std::prev(failures.end()));
+    };
     TerminalProgress terminal;
     ProgressSink* bar = terminal.ifTerminal();
     std::vector<Child> running;
@@ -196,7 +207,7 @@ int runBatch(const std::vector<std::string>& args) {
         for (ssize_t n; (n = ::read(it->pipe, buf, sizeof buf)) > 0;) it->said.append(buf, static_cast<size_t>(n));
         ::close(it->pipe);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            failures[it->line] = it->said.empty() ? "не сделана (процесс прерван)" : it->said;
+            fail(it->line, it->said.empty() ? "не сделана (процесс прерван)" : it->said);
             ++jobsFailed;
         }
         running.erase(it);
@@ -211,7 +222,7 @@ int runBatch(const std::vector<std::string>& args) {
         io::BatchJob job;
         io::BatchProblem problem;
         if (!planner.plan(record, job, problem)) {
-            failures[problem.line] = problem.message;
+            fail(problem.line, std::move(problem.message));
             continue;
         }
         ++planned;
@@ -244,9 +255,10 @@ int runBatch(const std::vector<std::string>& args) {
 
     for (const auto& [line, why] : failures)
         std::fprintf(stderr, "%s, строка %d: %s\n", quotedName(words[1]).c_str(), line, printableMessage(why).c_str());
+    if (failed > failures.size()) std::fprintf(stderr, "… и ещё строк с ошибками: %zu\n", failed - failures.size());
     std::fprintf(stderr, "сделано %zu из %zu строк%s\n", planned - jobsFailed, rows,
-                 failures.empty() ? "" : (", с ошибками: " + std::to_string(failures.size())).c_str());
-    return failures.empty() ? kExitOk : kExitIo;
+                 failed == 0 ? "" : (", с ошибками: " + std::to_string(failed)).c_str());
+    return failed == 0 ? kExitOk : kExitIo;
 }
 
 }  // namespace orvex::cli
