@@ -722,11 +722,10 @@ bool MainWindow::makePlate(const QString& fileName, const PlateRequest& request)
                 seals.push_back({io::traceDesignSeal(doc.design, request.style), f.copies});
             }
         }
-        current.clear();  // packing: its message says what to change
-        const std::vector<io::PlatePlace> places = io::packPlate(seals, request.plate);
-        const io::VectorPage page = io::platePage(seals, places, request.plate);
+        current.clear();  // packing and the plate's limits: their messages say what to change
+        const io::PlateFile plate = io::writePlate(seals, request.plate, io::vectorKindOf(kind));
         current = name;
-        writeFileAtomically(name, io::encodeVectorPage(io::vectorKindOf(kind), page));
+        writeFileAtomically(name, plate.bytes);
         QApplication::restoreOverrideCursor();
     } catch (const Error& e) {
         QApplication::restoreOverrideCursor();

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "cli/commands.h"
 #include "cli/export_options.h"
 #include "cli/terminal_progress.h"
+#include "core/base/error.h"
 #include "core/base/files.h"
 #include "core/geometry/outline.h"
 #include "core/io/batch.h"
@@ -89,8 +92,37 @@ std::string makeRow(const io::Document& templateDoc, const io::BatchJob& job, co
 struct Child {
     pid_t pid;
     int pipe;
-    size_t job;
+    int line;
     std::string said;
+};
+
+// The table file, read through its descriptor alone: the children forked
+// while it is open share its offset, and must find no stdio buffer of it to
+// flush.
+class TableFile {
+public:
+    explicit TableFile(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) throw FileError(path, fileErrorMessage(errno));
+    }
+    ~TableFile() { ::close(fd_); }
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    // A reader from the table's first byte.
+    io::CsvReader reader() {
+        if (::lseek(fd_, 0, SEEK_SET) != 0) throw FileError(path_, fileErrorMessage(errno));
+        return io::CsvReader([this](uint8_t* into, size_t most) {
+            for (;;) {
+                const ssize_t n = ::read(fd_, into, most);
+                if (n >= 0) return static_cast<size_t>(n);
+                if (errno != EINTR) throw IoError(fileErrorMessage(errno));
+            }
+        });
+    }
+
+private:
+    std::string path_;
+    int fd_;
 };
 
 }  // namespace
@@ -122,21 +154,26 @@ int runBatch(const std::vector<std::string>& args) {
     const std::string templatePath = io::templatePath(words[0]);
     if (templatePath.empty()) throw UsageError("no template is named " + quotedName(words[0]));
     const io::Document templateDoc = loadDocument(templatePath);
-    const io::CsvTable table =
-        namingFile(words[1], [&] { return io::readCsv(readFile(words[1], 64 << 20)); });
-    const io::BatchPlan plan = namingFile(words[1], [&] {
-        return io::planBatch(table, model::placeholderNames(templateDoc.design), pattern);
+    // The table is read twice, a record at a time: first for what is wrong
+    // with it as a whole (a quote left open, a row past the limits, a column
+    // missing) and how many rows it has, before anything is made; then each
+    // row is made as it is read.
+    TableFile tableFile(words[1]);
+    const std::vector<std::string> placeholders = model::placeholderNames(templateDoc.design);
+    size_t rows = 0;
+    io::CsvRecord record;
+    namingFile(words[1], [&] {
+        io::CsvReader check = tableFile.reader();
+        std::vector<std::string> header;
+        if (check.next(record)) header = std::move(record.cells);
+        while (check.next(record)) ++rows;
+        io::BatchPlanner{std::move(header), placeholders, pattern};
     });
+    io::CsvReader reader = tableFile.reader();
+    record = {};
+    namingFile(words[1], [&] { return reader.next(record); });
+    io::BatchPlanner planner(std::move(record.cells), placeholders, pattern);
 
-    std::map<int, std::string> failures;  // line -> why
-    for (const io::BatchProblem& p : plan.problems) failures[p.line] = p.message;
-    // The folders the pattern names are made, as a shop expects of "out/{ИНН}.pdf".
-    for (const io::BatchJob& job : plan.jobs) {
-        const size_t slash = job.output.rfind('/');
-        if (slash == std::string::npos || slash == 0) continue;
-        std::error_code ignored;
-        std::filesystem::create_directories(job.output.substr(0, slash), ignored);
-    }
     // The font engine and the template are read once, before the children share them.
     {
         model::TSealDesign warm = templateDoc.design;
@@ -144,12 +181,22 @@ int runBatch(const std::vector<std::string>& args) {
         raster::Bitmap tiny(16, 16, raster::PixelFormat::Rgb555);
         renderer.preview(tiny, 1);
     }
-    std::fflush(nullptr);
 
+    // The failed rows reported are the first by line, whatever order the
+    // children end in; past those only their count is kept, so a table of a
+    // million bad rows does not hold a million messages.
+    constexpr size_t kMostReported = 1000;
+    std::map<int, std::string> failures;  // line -> why
+    size_t failed = 0;
+    auto fail = [&](int line, std::string why) {
+        ++failed;
+        failures[line] = std::move(why);
+        if (failures.size() > kMostReported) failures.erase(std::prev(failures.end()));
+    };
     TerminalProgress terminal;
     ProgressSink* bar = terminal.ifTerminal();
     std::vector<Child> running;
-    size_t next = 0, done = 0;
+    size_t planned = 0, jobsFailed = 0, seen = 0;
     auto reap = [&] {
         // Wait for any child, then read what it said.
         int status = 0;
@@ -159,45 +206,59 @@ int runBatch(const std::vector<std::string>& args) {
         char buf[4096];
         for (ssize_t n; (n = ::read(it->pipe, buf, sizeof buf)) > 0;) it->said.append(buf, static_cast<size_t>(n));
         ::close(it->pipe);
-        const io::BatchJob& job = plan.jobs[it->job];
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            failures[job.line] = it->said.empty() ? "не сделана (процесс прерван)" : it->said;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            fail(it->line, it->said.empty() ? "не сделана (процесс прерван)" : it->said);
+            ++jobsFailed;
+        }
         running.erase(it);
-        ++done;
-        if (bar) bar->progress("Строки таблицы: ", static_cast<int>(done * 100 / std::max<size_t>(1, plan.jobs.size())));
     };
-    while (next < plan.jobs.size() || !running.empty()) {
-        if (next < plan.jobs.size() && static_cast<int>(running.size()) < jobs) {
-            int fds[2];
-            if (::pipe2(fds, O_CLOEXEC) != 0) throw FileError(words[1], "no pipe for a row");
-            const pid_t pid = ::fork();
-            if (pid < 0) throw FileError(words[1], "no process for a row");
-            if (pid == 0) {
-                ::close(fds[0]);
-                std::string why;
-                try {
-                    why = makeRow(templateDoc, plan.jobs[next], s);
-                } catch (const std::exception& e) {
-                    why = quotedName(plan.jobs[next].output) + ": " + e.what();
-                }
-                if (!why.empty()) (void)!::write(fds[1], why.data(), std::min<size_t>(why.size(), 4000));
-                ::_exit(why.empty() ? 0 : 1);
-            }
-            ::close(fds[1]);
-            running.push_back({pid, fds[0], next++, {}});
+    for (;;) {
+        if (static_cast<int>(running.size()) >= jobs) {
+            reap();
             continue;
         }
-        reap();
+        if (!namingFile(words[1], [&] { return reader.next(record); })) break;
+        if (bar) bar->progress("Строки таблицы: ", static_cast<int>(++seen * 100 / std::max<size_t>(1, rows)));
+        io::BatchJob job;
+        io::BatchProblem problem;
+        if (!planner.plan(record, job, problem)) {
+            fail(problem.line, std::move(problem.message));
+            continue;
+        }
+        ++planned;
+        // The folders the pattern names are made, as a shop expects of "out/{ИНН}.pdf".
+        if (const size_t slash = job.output.rfind('/'); slash != std::string::npos && slash != 0) {
+            std::error_code ignored;
+            std::filesystem::create_directories(job.output.substr(0, slash), ignored);
+        }
+        std::fflush(nullptr);
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) throw FileError(words[1], "no pipe for a row");
+        const pid_t pid = ::fork();
+        if (pid < 0) throw FileError(words[1], "no process for a row");
+        if (pid == 0) {
+            ::close(fds[0]);
+            std::string why;
+            try {
+                why = makeRow(templateDoc, job, s);
+            } catch (const std::exception& e) {
+                why = quotedName(job.output) + ": " + e.what();
+            }
+            if (!why.empty()) (void)!::write(fds[1], why.data(), std::min<size_t>(why.size(), 4000));
+            ::_exit(why.empty() ? 0 : 1);
+        }
+        ::close(fds[1]);
+        running.push_back({pid, fds[0], job.line, {}});
     }
+    while (!running.empty()) reap();
     if (bar) bar->clear();
 
     for (const auto& [line, why] : failures)
         std::fprintf(stderr, "%s, строка %d: %s\n", quotedName(words[1]).c_str(), line, printableMessage(why).c_str());
-    const size_t made = plan.jobs.size() - std::count_if(plan.jobs.begin(), plan.jobs.end(),
-                                                          [&](const io::BatchJob& j) { return failures.count(j.line); });
-    std::fprintf(stderr, "сделано %zu из %zu строк%s\n", made, table.rows.size(),
-                 failures.empty() ? "" : (", с ошибками: " + std::to_string(failures.size())).c_str());
-    return failures.empty() ? kExitOk : kExitIo;
+    if (failed > failures.size()) std::fprintf(stderr, "… и ещё строк с ошибками: %zu\n", failed - failures.size());
+    std::fprintf(stderr, "сделано %zu из %zu строк%s\n", planned - jobsFailed, rows,
+                 failed == 0 ? "" : (", с ошибками: " + std::to_string(failed)).c_str());
+    return failed == 0 ? kExitOk : kExitIo;
 }
 
 }  // namespace orvex::cli

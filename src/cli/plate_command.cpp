@@ -34,7 +34,15 @@ std::string plateHelp() {
            "SEAL:N places N copies. Each is at its true size, the seals in rows from the\n"
            "top-left in the order given, with its outline (a bitmap: the hull of its ink)\n"
            "as a red hairline on layer CUT and a registration cross in each corner on\n"
-           "layer MARKS. A plate too small for all of them is refused, saying how many fit.\n"
+           "layer MARKS. A plate too small for all of them is refused, saying how many fit;\n"
+           "so is one of more than " + std::to_string(io::kMaxPlateCopiesInAll) +
+           " copies in all, or whose file would pass its format's\n"
+           "limit (PDF " + std::to_string(io::maxPlateBytes(io::VectorKind::Pdf) >> 20) + " MB of content, EPS " +
+           std::to_string(io::maxPlateBytes(io::VectorKind::Eps) >> 20) + ", SVG " +
+           std::to_string(io::maxPlateBytes(io::VectorKind::Svg) >> 20) + ", DXF " +
+           std::to_string(io::maxPlateBytes(io::VectorKind::Dxf) >> 20) +
+           "; a larger --flatten\n"
+           "makes a DXF smaller): these keep a plate within about a minute and 500 MB.\n"
            "Prints where each copy went: the centre of its outline's box, in millimetres\n"
            "from the plate's top-left corner.\n"
            "Options:\n"
@@ -83,8 +91,10 @@ void plateSize(const std::string& text, io::PlateSettings& plate) {
 }
 
 io::TracedPicture traceSeal(const SealArg& arg, const io::PlateStyle& style, double formSizeMm) {
-    if (io::pictureKindOf(arg.path) != io::PictureKind::Bmp16)
-        return namingFile(arg.path, [&] { return io::traceDesignSeal(loadDesignOrStartup(arg.path), style); });
+    if (io::pictureKindOf(arg.path) != io::PictureKind::Bmp16) {
+        model::TSealDesign design = loadDesignOrStartup(arg.path);  // its failures name the file already
+        return namingFile(arg.path, [&] { return io::traceDesignSeal(std::move(design), style); });
+    }
     raster::Bitmap bitmap;
     double sizeMm = formSizeMm;
     namingFile(arg.path, [&] {
@@ -125,15 +135,17 @@ int runPlate(const std::vector<std::string>& args) {
     checkExportOptions(options, kind, false);
     if (seals.empty()) throw UsageError("no seal given");
     const io::PlateStyle style{options.maker, options.trace, options.cutLine, options.cutOffsetMm};
+    int64_t copies = 0;
+    for (const SealArg& s : seals) copies += s.copies;
+    namingFile(out, [&] { io::checkPlateCopies(copies); });
     std::vector<io::PlateSeal> traced;
     traced.reserve(seals.size());
     for (const SealArg& s : seals) traced.push_back({traceSeal(s, style, formSizeMm), s.copies});
-    const std::vector<io::PlatePlace> places = namingFile(out, [&] { return io::packPlate(traced, plate); });
-    io::VectorPage page = io::platePage(traced, places, plate);
-    page.paper = options.paper;
-    namingFile(out, [&] {
-        writeFileAtomically(out, io::encodeVectorPage(io::vectorKindOf(kind), page, options.vector));
+    const io::PlateFile plateFile = namingFile(out, [&] {
+        return io::writePlate(traced, plate, io::vectorKindOf(kind), options.vector, options.paper);
     });
+    namingFile(out, [&] { writeFileAtomically(out, plateFile.bytes); });
+    const std::vector<io::PlatePlace>& places = plateFile.places;
     // Where each copy went: the centre of its box, from the plate's top-left.
     std::printf("seal\tcopy\tcentre-x-mm\tcentre-y-mm\n");
     std::vector<int> copy(seals.size(), 0);

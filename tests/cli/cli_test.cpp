@@ -540,6 +540,38 @@ TEST_F(Cli, BatchMakesOneOutputPerRow) {
     EXPECT_FALSE(fs::exists(path("x")));
 }
 
+// A table past a limit is refused as a whole before any row is made, naming
+// the line and the column; what batch reports does not depend on --jobs.
+TEST_F(Cli, BatchChecksTheTableBeforeMakingRows) {
+    std::string wide = "x";
+    for (int i = 0; i < 1024; ++i) wide += ";x";
+    {
+        std::ofstream f(path("wide.csv"), std::ios::binary);
+        f << "Название;ИНН;Город;ОГРН\nА;1;Тверь;1\n" << wide << "\n";
+    }
+    const CliRun r = run("batch 'Печать организации' '" + path("wide.csv") + "' '" + path("w") + "/{ИНН}.rvx'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.output, "wide.csv: строка 3, столбец 1025: в таблице не больше 1024 столбцов")) << r.output;
+    EXPECT_FALSE(fs::exists(path("w")));
+
+    {
+        std::ofstream f(path("mixed.csv"), std::ios::binary);
+        f << "Название;ИНН;Город;ОГРН\n";
+        for (int i = 0; i < 12; ++i)
+            f << (i % 4 == 1 ? "" : "Р" + std::to_string(i)) << ";" << 100 + i % 10 << ";Тверь;" << i << "\n";
+    }
+    std::string first;
+    for (const char* jobs : {"1", "3", "8"}) {
+        fs::remove_all(path("m"));
+        const CliRun m = run("batch 'Печать организации' '" + path("mixed.csv") + "' '" + path("m") +
+                             "/{ИНН}.rvx' --jobs " + jobs);
+        EXPECT_EQ(m.status, 1);
+        EXPECT_TRUE(has(m.output, "сделано 8 из 12 строк, с ошибками: 4")) << m.output;
+        if (first.empty()) first = m.output;
+        EXPECT_EQ(m.output, first) << jobs;
+    }
+}
+
 TEST_F(Cli, SetReadsEditsFromAFile) {
     ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
     {

@@ -171,6 +171,32 @@ TEST_F(ExportCli, UsageErrorsExitTwoAndWriteNothing) {
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// A plate past its limits is refused before it is drawn, naming the limit;
+// a seal file that cannot be read is named once.
+TEST_F(ExportCli, PlateLimitsAndMissingSeals) {
+    ASSERT_EQ(run("new '" + path("a.rvx") + "'").status, 0);
+    const CliRun many = run("plate --plate 2000x2000 '" + path("many.pdf") + "' '" + path("a.rvx") + ":1000'" +
+                            " '" + path("a.rvx") + ":1000' '" + path("a.rvx") + ":1000' '" + path("a.rvx") +
+                            ":1000' '" + path("a.rvx") + ":1000' '" + path("a.rvx") + ":1'");
+    EXPECT_EQ(many.status, 1);
+    EXPECT_NE(many.output.find("many.pdf: На пластине 5001 оттисков, а можно не больше 5000"), std::string::npos)
+        << many.output;
+    const CliRun large = run("plate --plate 2000x2000 --flatten 0.0005 '" + path("large.dxf") + "' '" +
+                             path("a.rvx") + ":300'");
+    EXPECT_EQ(large.status, 1);
+    EXPECT_NE(large.output.find("large.dxf: Файл пластины вышел бы около "), std::string::npos) << large.output;
+    EXPECT_NE(large.output.find("а можно не больше 192 МБ"), std::string::npos) << large.output;
+    EXPECT_FALSE(fs::exists(path("many.pdf")));
+    EXPECT_FALSE(fs::exists(path("large.dxf")));
+
+    const CliRun missing = run("plate '" + path("p.pdf") + "' '" + path("missing.rvx") + ":2'");
+    EXPECT_EQ(missing.status, 1);
+    const std::string name = "missing.rvx";
+    const size_t first = missing.output.find(name);
+    ASSERT_NE(first, std::string::npos) << missing.output;
+    EXPECT_EQ(missing.output.find(name, first + 1), std::string::npos) << missing.output;
+}
+
 // The aged-seal laser command: redrawn at 1200 dpi, mirrored, negative
 // inside the seal. The 1-bit BMP is the same mask as the TIFF, readable here.
 TEST_F(ExportCli, LaserNegativeOfAnAgedSeal) {

@@ -27,54 +27,59 @@ std::string fileNamePart(const std::string& cell) {
     return out;
 }
 
-BatchPlan planBatch(const CsvTable& table, const std::vector<std::string>& placeholders, const std::string& pattern) {
-    std::vector<std::string> needed = placeholders;
-    for (const std::string& n : patternNames(pattern))
-        if (std::find(needed.begin(), needed.end(), n) == needed.end()) needed.push_back(n);
+BatchPlanner::BatchPlanner(std::vector<std::string> header, const std::vector<std::string>& placeholders,
+                           std::string pattern)
+    : header_(std::move(header)), needed_(placeholders), pattern_(std::move(pattern)) {
+    for (const std::string& n : patternNames(pattern_))
+        if (std::find(needed_.begin(), needed_.end(), n) == needed_.end()) needed_.push_back(n);
     std::string lacking;
-    for (const std::string& n : needed)
-        if (std::find(table.header.begin(), table.header.end(), n) == table.header.end())
+    for (const std::string& n : needed_)
+        if (std::find(header_.begin(), header_.end(), n) == header_.end())
             lacking += (lacking.empty() ? "«" : ", «") + n + "»";
     if (!lacking.empty()) throw Error("в заголовке таблицы нет столбцов " + lacking);
+}
 
+bool BatchPlanner::plan(const CsvRecord& row, BatchJob& job, BatchProblem& problem) {
+    auto skip = [&](const std::string& why) {
+        problem = {row.line, why};
+        return false;
+    };
+    if (row.cells.size() != header_.size())
+        return skip("ячеек " + std::to_string(row.cells.size()) + ", а столбцов " + std::to_string(header_.size()));
+    job = {row.line, {}, {}};
+    for (size_t c = 0; c < header_.size(); ++c) job.values[header_[c]] = row.cells[c];
+    const auto empty = std::find_if(needed_.begin(), needed_.end(), [&](const std::string& n) {
+        return job.values[n].find_first_not_of(" \t") == std::string::npos;
+    });
+    if (empty != needed_.end()) return skip("нет значения для «" + *empty + "»");
+    std::string out;
+    for (size_t i = 0; i < pattern_.size();) {
+        const size_t open = pattern_.find('{', i);
+        const size_t close = open == std::string::npos ? std::string::npos : pattern_.find('}', open + 1);
+        if (close == std::string::npos) {
+            out += pattern_.substr(i);
+            break;
+        }
+        const std::string name = pattern_.substr(open + 1, close - open - 1);
+        out += pattern_.substr(i, open - i);
+        const auto v = job.values.find(name);
+        out += v != job.values.end() ? fileNamePart(v->second) : pattern_.substr(open, close - open + 1);
+        i = close + 1;
+    }
+    const auto [at, fresh] = taken_.emplace(out, row.line);
+    if (!fresh) return skip("имя файла «" + out + "» уже у строки " + std::to_string(at->second));
+    job.output = out;
+    return true;
+}
+
+BatchPlan planBatch(const CsvTable& table, const std::vector<std::string>& placeholders, const std::string& pattern) {
+    BatchPlanner planner(table.header, placeholders, pattern);
     BatchPlan plan;
-    std::map<std::string, int> taken;  // output name -> the line that has it
     for (const CsvTable::Row& row : table.rows) {
-        auto skip = [&](const std::string& why) { plan.problems.push_back({row.line, why}); };
-        if (row.cells.size() != table.header.size()) {
-            skip("ячеек " + std::to_string(row.cells.size()) + ", а столбцов " + std::to_string(table.header.size()));
-            continue;
-        }
-        BatchJob job{row.line, {}, {}};
-        for (size_t c = 0; c < table.header.size(); ++c) job.values[table.header[c]] = row.cells[c];
-        const auto empty = std::find_if(needed.begin(), needed.end(), [&](const std::string& n) {
-            return job.values[n].find_first_not_of(" \t") == std::string::npos;
-        });
-        if (empty != needed.end()) {
-            skip("нет значения для «" + *empty + "»");
-            continue;
-        }
-        std::string out;
-        for (size_t i = 0; i < pattern.size();) {
-            const size_t open = pattern.find('{', i);
-            const size_t close = open == std::string::npos ? std::string::npos : pattern.find('}', open + 1);
-            if (close == std::string::npos) {
-                out += pattern.substr(i);
-                break;
-            }
-            const std::string name = pattern.substr(open + 1, close - open - 1);
-            out += pattern.substr(i, open - i);
-            const auto v = job.values.find(name);
-            out += v != job.values.end() ? fileNamePart(v->second) : pattern.substr(open, close - open + 1);
-            i = close + 1;
-        }
-        const auto [at, fresh] = taken.emplace(out, row.line);
-        if (!fresh) {
-            skip("имя файла «" + out + "» уже у строки " + std::to_string(at->second));
-            continue;
-        }
-        job.output = out;
-        plan.jobs.push_back(std::move(job));
+        BatchJob job;
+        BatchProblem problem;
+        if (planner.plan(row, job, problem)) plan.jobs.push_back(std::move(job));
+        else plan.problems.push_back(std::move(problem));
     }
     return plan;
 }

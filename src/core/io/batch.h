@@ -35,10 +35,26 @@ std::vector<std::string> patternNames(const std::string& pattern);
 // become "_", so a table cannot name a file outside the pattern's folder.
 std::string fileNamePart(const std::string& cell);
 
-// Throws orvex::Error naming the columns the header lacks (the template's
-// placeholders and the pattern's names); every row is then checked: the
-// number of cells, a value for every placeholder and pattern name, and an
-// output name no earlier row has.
+// Rows planned one at a time, as the table is read: what a row needs and the
+// output names earlier rows took.
+class BatchPlanner {
+public:
+    // Throws orvex::Error naming the columns the header lacks (the template's
+    // placeholders and the pattern's names).
+    BatchPlanner(std::vector<std::string> header, const std::vector<std::string>& placeholders, std::string pattern);
+
+    // A row's job, or why it is skipped: a number of cells other than the
+    // header's, no value for a placeholder or pattern name, or an output
+    // name an earlier row has.
+    bool plan(const CsvRecord& row, BatchJob& job, BatchProblem& problem);
+
+private:
+    std::vector<std::string> header_, needed_;
+    std::string pattern_;
+    std::map<std::string, int> taken_;  // output name -> the line that has it
+};
+
+// The whole table planned at once.
 BatchPlan planBatch(const CsvTable& table, const std::vector<std::string>& placeholders, const std::string& pattern);
 
 }  // namespace orvex::io

@@ -1,7 +1,9 @@
 #include "core/io/plate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/base/error.h"
@@ -120,6 +122,88 @@ VectorPage platePage(const std::vector<PlateSeal>& seals, const std::vector<Plat
             addMark(page, x, y);
     }
     return page;
+}
+
+namespace {
+
+// The bytes a writer spends on a point and on a copy besides, measured on
+// plates of the plain and the picture-rimmed seal (SVG's relative micrometres
+// are shortest; PDF's content before packing is EPS's text; DXF writes a
+// vertex as group codes and long reals), and the largest file it may write:
+// its peak memory, measured at 2.2 (SVG, EPS), 4.2 (PDF: the content is
+// copied while layered and packed) and 1.7 times the file (DXF, which also
+// holds the file in a memory file), stays under 500 MB.
+struct WriterCost {
+    double bytesPerPoint, bytesPerCopy;
+    uint64_t maxBytes;
+};
+WriterCost writerCost(VectorKind kind) {
+    switch (kind) {
+        case VectorKind::Svg: return {9.0, 200, uint64_t{200} << 20};
+        case VectorKind::Pdf: return {15.3, 200, uint64_t{96} << 20};
+        case VectorKind::Eps: return {15.3, 200, uint64_t{200} << 20};
+        case VectorKind::Dxf: return {50.6, 200, uint64_t{192} << 20};
+    }
+    return {50.6, 200, uint64_t{96} << 20};
+}
+
+std::string megabytes(uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " МБ"; }
+
+}  // namespace
+
+uint64_t maxPlateBytes(VectorKind kind) { return writerCost(kind).maxBytes; }
+
+PlateCost plateCost(const std::vector<PlateSeal>& seals, const PlateSettings& settings, VectorKind kind,
+                    const VectorSettings& vector) {
+    PlateCost cost;
+    int64_t copies = 0;
+    double bytes = 0;
+    const WriterCost writer = writerCost(kind);
+    for (const PlateSeal& seal : seals) {
+        if (seal.copies <= 0) continue;
+        copies += seal.copies;
+        const TracedPicture& p = seal.picture;
+        int64_t points = static_cast<int64_t>(p.cutLine.size());
+        if (kind == VectorKind::Dxf) {
+            const PlacedSeal placed{&p.traced, 0, 0, p.sideMm, p.ink};
+            for (const auto& contour : flattenedContours(placed, vector.flattenMm))
+                points += static_cast<int64_t>(contour.size());
+        } else {
+            points += static_cast<int64_t>(p.traced.points.size());
+        }
+        cost.points += points * seal.copies;
+        bytes += (points * writer.bytesPerPoint + writer.bytesPerCopy) * seal.copies;
+    }
+    if (settings.marks) cost.points += 4 * 53;
+    cost.copies = static_cast<int>(std::min<int64_t>(copies, INT32_MAX));
+    cost.bytes = static_cast<uint64_t>(bytes);
+    return cost;
+}
+
+void checkPlateCopies(int64_t copies) {
+    if (copies > kMaxPlateCopiesInAll)
+        throw Error("На пластине " + std::to_string(copies) + " оттисков, а можно не больше " +
+                    std::to_string(kMaxPlateCopiesInAll));
+}
+
+void checkPlateCost(const PlateCost& cost, VectorKind kind) {
+    checkPlateCopies(cost.copies);
+    const std::string fewer = kind == VectorKind::Dxf ? ": уменьшите число оттисков или увеличьте допуск спрямления"
+                                                      : ": уменьшите число оттисков";
+    if (cost.bytes > maxPlateBytes(kind))
+        throw Error("Файл пластины вышел бы около " + megabytes(cost.bytes) + ", а можно не больше " +
+                    megabytes(maxPlateBytes(kind)) + fewer);
+}
+
+PlateFile writePlate(const std::vector<PlateSeal>& seals, const PlateSettings& settings, VectorKind kind,
+                     const VectorSettings& vector, bool paper) {
+    PlateFile file;
+    file.places = packPlate(seals, settings);
+    checkPlateCost(plateCost(seals, settings, kind, vector), kind);
+    VectorPage page = platePage(seals, file.places, settings);
+    page.paper = paper;
+    file.bytes = encodeVectorPage(kind, page, vector);
+    return file;
 }
 
 }  // namespace orvex::io

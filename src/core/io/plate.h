@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/io/seal_picture.h"
+#include "core/io/vector_export.h"
 #include "core/io/vector_page.h"
 
 namespace orvex::io {
@@ -21,7 +22,7 @@ struct PlateSettings {
 
 constexpr double kMaxPlateMm = 2000;
 constexpr double kMaxPlateGapMm = 100;
-constexpr int kMaxPlateCopies = 1000;
+constexpr int kMaxPlateCopies = 1000;  // of one seal
 
 // How the seals of a plate are traced.
 struct PlateStyle {
@@ -60,5 +61,38 @@ std::vector<PlatePlace> packPlate(const std::vector<PlateSeal>& seals, const Pla
 // and the marks.
 VectorPage platePage(const std::vector<PlateSeal>& seals, const std::vector<PlatePlace>& places,
                      const PlateSettings& settings);
+
+// ---- what a plate costs ---------------------------------------------------
+// A plate's writer holds the whole file (a PDF's content several times over
+// while it is layered and packed), so its time and memory follow the points
+// it writes: each copy's contours (DXF: flattened at its tolerance), cut line
+// and the marks. The limits keep a plate under about a minute and 500 MB on
+// this machine: one on the file, per format (plate.cpp has the factors), and
+// one on the copies in all.
+constexpr int kMaxPlateCopiesInAll = 5000;
+
+struct PlateCost {
+    int copies = 0;      // in all
+    int64_t points = 0;  // written: contour points (after flattening for DXF), cut lines, marks
+    uint64_t bytes = 0;  // the file, before a PDF's content is packed
+};
+// Worked out from each seal's traced contours, before anything is drawn.
+PlateCost plateCost(const std::vector<PlateSeal>& seals, const PlateSettings& settings, VectorKind kind,
+                    const VectorSettings& vector);
+// The largest file (before packing) a plate of `kind` may have.
+uint64_t maxPlateBytes(VectorKind kind);
+// Throws orvex::Error naming the limit the plate passes.
+void checkPlateCost(const PlateCost& cost, VectorKind kind);
+// Only the copies in all, before any seal is traced.
+void checkPlateCopies(int64_t copies);
+
+// What a front end calls: the seals packed (packPlate's refusal), the cost
+// checked, the page drawn and written as `kind`.
+struct PlateFile {
+    std::vector<PlatePlace> places;
+    std::vector<uint8_t> bytes;
+};
+PlateFile writePlate(const std::vector<PlateSeal>& seals, const PlateSettings& settings, VectorKind kind,
+                     const VectorSettings& vector = {}, bool paper = false);
 
 }  // namespace orvex::io

@@ -8,6 +8,7 @@
 
 #include "core/base/error.h"
 #include "core/io/picture_import_p.h"
+#include "core/io/svg_cost.h"
 #include "core/platform/libraries.h"
 
 namespace orvex::io {
@@ -30,6 +31,9 @@ ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_surface_status)
 }  // namespace lazy
 
 raster::Bitmap decodeSvg(const std::vector<uint8_t>& bytes, int side) {
+    // librsvg cannot be stopped once it draws: a picture past the budget is
+    // refused from what the document holds.
+    checkSvgCost(svgCost(bytes, side));
     RsvgHandle* handle = lazy::rsvg_handle_new_from_data(bytes.data(), bytes.size(), nullptr);
     if (!handle) throw Error(kUnreadable);
     std::unique_ptr<RsvgHandle, void (*)(RsvgHandle*)> owned(handle, [](RsvgHandle* h) { lazy::g_object_unref(h); });

@@ -14,6 +14,22 @@ std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; 
 
 using Cells = std::vector<std::string>;
 
+// A table whose rows after the first megabyte come from its source a byte at
+// a time: every state a record carries across chunks (a quote, a doubled
+// quote, CR before LF, a UTF-8 sequence) is cut somewhere.
+std::vector<CsvRecord> readStreamed(const std::string& text, size_t step) {
+    size_t at = 0;
+    CsvReader reader([&](uint8_t* into, size_t most) {
+        const size_t n = std::min({most, step, text.size() - at});
+        std::copy_n(text.data() + at, n, into);
+        at += n;
+        return n;
+    });
+    std::vector<CsvRecord> records;
+    for (CsvRecord r; reader.next(r);) records.push_back(std::move(r));
+    return records;
+}
+
 TEST(Csv, SeparatorsQuotesAndLineBreaks) {
     struct Case {
         const char* name;
@@ -33,6 +49,9 @@ TEST(Csv, SeparatorsQuotesAndLineBreaks) {
          {3, 5}},
         {"tabs", "a\tb\n1\t2\n", '\t', {"a", "b"}, {{"1", "2"}}, {2}},
         {"a quote inside an unquoted field is a character", "a,b\nx\"y,2\n", ',', {"a", "b"}, {{"x\"y", "2"}}, {2}},
+        {"a lone CR breaks a line, CRLF inside quotes is kept", "a;b\r1;\"x\r\ny\"\r\n2;3", ';', {"a", "b"},
+         {{"1", "x\r\ny"}, {"2", "3"}}, {2, 4}},
+        {"text after a closing quote joins the cell", "a,b\n\"x\"y,\"\"\n", ',', {"a", "b"}, {{"xy", ""}}, {2}},
         {"ragged rows keep their cells", "a;b;c\n1;2\n1;2;3;4\n", ';', {"a", "b", "c"}, {{"1", "2"}, {"1", "2", "3", "4"}},
          {2, 3}},
     };
@@ -46,6 +65,22 @@ TEST(Csv, SeparatorsQuotesAndLineBreaks) {
             EXPECT_EQ(t.rows[i].line, c.lines[i]) << c.name << " row " << i;
         }
         EXPECT_FALSE(t.windows1251) << c.name;
+
+        // The same rows past the head, read a byte at a time, are the same
+        // records on lines further down.
+        const size_t breakAt = c.text.find_first_of("\r\n");
+        const std::string header = c.text.substr(0, breakAt) + "\n";
+        std::string padded = header;
+        int padLines = 0;
+        while (padded.size() <= kCsvEncodingHeadBytes) padded += header, ++padLines;
+        padded += c.text.substr(breakAt + (c.text.compare(breakAt, 2, "\r\n") == 0 ? 2 : 1));
+        const std::vector<CsvRecord> streamed = readStreamed(padded, 1);
+        ASSERT_EQ(streamed.size(), 1 + padLines + c.rows.size()) << c.name;
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const CsvRecord& r = streamed[1 + padLines + i];
+            EXPECT_EQ(r.cells, c.rows[i]) << c.name << " streamed row " << i;
+            EXPECT_EQ(r.line, c.lines[i] + padLines) << c.name << " streamed row " << i;
+        }
     }
 }
 
@@ -69,6 +104,93 @@ TEST(Csv, QuoteLeftOpenNamesItsLine) {
         EXPECT_NE(std::string(e.what()).find("строка 3"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(readCsv({}).header.empty());
+}
+
+// The limits at their boundary: a table at a limit is read, one past it is
+// refused naming the record's line and the column.
+TEST(Csv, LimitsNameTheLineAndTheColumn) {
+    auto columns = [](size_t n, const std::string& cell) {
+        std::string row = cell;
+        for (size_t i = 1; i < n; ++i) row += ";" + cell;
+        return row + "\n";
+    };
+    const std::string cell(kMaxCsvCellBytes, 'a');
+    const std::string cyrillic = text::toCp1251(std::u32string(kMaxCsvCellBytes / 2, U'Я'));  // 2 UTF-8 bytes each
+    const size_t fullCells = kMaxCsvRecordBytes / kMaxCsvCellBytes;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string refusal;  // empty: read
+    } cases[] = {
+        {"columns at the limit", columns(kMaxCsvColumns, "h") + columns(kMaxCsvColumns, "1"), ""},
+        {"a header a column over", columns(kMaxCsvColumns + 1, "h"),
+         "строка 1, столбец 1025: в таблице не больше 1024 столбцов"},
+        {"a row a column over", "a;b\n\n" + columns(kMaxCsvColumns + 1, ""),
+         "строка 3, столбец 1025: в таблице не больше 1024 столбцов"},
+        {"a cell at the limit", "a;b\n1;" + cell + "\n", ""},
+        {"a cell a byte over", "a;b\n1;" + cell + "b\n", "строка 2, столбец 2: в ячейке не больше 16384 байт"},
+        {"a quoted cell over, begun on an earlier line", "a;b\n1;2\n\"x\n" + cell + "\";3\n",
+         "строка 3, столбец 1: в ячейке не больше 16384 байт"},
+        {"a Windows-1251 cell counts its UTF-8", "a;b\n1;" + cyrillic + "\xDF\n",
+         "строка 2, столбец 2: в ячейке не больше 16384 байт"},
+        {"a record at the limit", "a;b\n" + columns(fullCells, cell), ""},
+        {"a record a byte over", "a;b\n" + columns(fullCells, cell).substr(0, fullCells * (cell.size() + 1) - 1) + ";x\n",
+         "строка 2, столбец 17: в строке таблицы не больше 262144 байт"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const CsvTable t = readCsv(bytes(c.text));
+            EXPECT_TRUE(c.refusal.empty()) << c.name << ": read";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.refusal) << c.name;
+        }
+    }
+}
+
+// An endless row of separators and endless quoted cells are refused once
+// the reader has taken the head and a chunk, holding no more than those and
+// one record at the limits.
+TEST(Csv, AnEndlessRowIsRefusedInBoundedMemory) {
+    // A quote, then the pattern over and over.
+    for (const std::string pattern : {";", "a", "a\n"}) {
+        uint64_t given = 0;
+        CsvReader reader([&](uint8_t* into, size_t most) {
+            if (given >= (uint64_t{64} << 20)) return size_t{0};  // an end, so a missed limit fails instead of hanging
+            for (size_t i = 0; i < most; ++i)
+                into[i] = given + i == 0 ? '"' : static_cast<uint8_t>(pattern[(given + i) % pattern.size()]);
+            given += most;
+            return most;
+        });
+        CsvRecord record;
+        EXPECT_THROW(reader.next(record), Error) << pattern;
+        EXPECT_LE(given, kCsvEncodingHeadBytes + kCsvChunkBytes) << pattern;
+        EXPECT_LE(reader.heldBytes(),
+                  kCsvEncodingHeadBytes + kMaxCsvRecordBytes + kMaxCsvCellBytes + kMaxCsvColumns * sizeof(std::string))
+            << pattern;
+    }
+}
+
+// UTF-8 is decided on the first megabyte: a table that is UTF-8 there and
+// Windows-1251 further on is refused at the line that is not, not misread.
+TEST(Csv, EncodingIsDecidedOnTheHead) {
+    std::string head = "a;b\n";
+    int lines = 1;
+    while (head.size() <= kCsvEncodingHeadBytes) head += "Я;1\n", ++lines;
+    try {
+        readCsv(bytes(head + "1;" + text::toCp1251(U"Москва") + "\n"));
+        FAIL() << "read";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("строка " + std::to_string(lines + 1) + ": текст не в UTF-8", 0), 0u)
+            << e.what();
+    }
+    // A UTF-8 sequence cut by the head's end is judged with its rest.
+    std::string cut = "a\n";
+    while (cut.size() < kCsvEncodingHeadBytes - 200) cut += std::string(99, 'x') + "\n";
+    cut += std::string(kCsvEncodingHeadBytes - 1 - cut.size(), 'x') + "Я\n";
+    ASSERT_EQ(cut[kCsvEncodingHeadBytes - 1], '\xD0');
+    const CsvTable t = readCsv(bytes(cut));
+    EXPECT_FALSE(t.windows1251);
+    EXPECT_EQ(t.rows.back().cells[0].substr(t.rows.back().cells[0].size() - 2), "Я");
 }
 
 }  // namespace
