@@ -65,7 +65,7 @@ struct PngSource {
 };
 
 // A PNG over the limits, read a row at a time into the reducer; an
-// interlaced one needs its whole image before any row is complete.
+// interlaced one needs half its rows before the first odd row is complete.
 struct PngRows {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -103,31 +103,53 @@ raster::Bitmap decodePngFitted(const std::vector<uint8_t>& bytes, PictureSize de
     if (type == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(s->png);
     if (png_get_valid(s->png, s->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s->png);
     if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(s->png);
-    const int passes = png_set_interlace_handling(s->png);
+    const bool interlaced = png_get_interlace_type(s->png, s->info) == PNG_INTERLACE_ADAM7;
     png_read_update_info(s->png, s->info);
     const int channels = png_get_channels(s->png, s->info);
     if (channels != 3 && channels != 4) png_error(s->png, "channels");
     const size_t rowBytes = png_get_rowbytes(s->png, s->info);
+    const int width = declared.width, height = declared.height;
     s->reducer.emplace(declared, to);
-    s->colors.resize(static_cast<size_t>(declared.width));
-    if (passes == 1) {
+    s->colors.resize(static_cast<size_t>(width));
+    auto give = [&](int y, const uint8_t* pixels) {
+        toColors(pixels, channels, width, s->colors.data());
+        s->reducer->row(y, s->colors.data());
+    };
+    if (!interlaced) {
         s->pixels.resize(rowBytes);
-        for (int y = 0; y < declared.height; ++y) {
+        for (int y = 0; y < height; ++y) {
             png_read_row(s->png, s->pixels.data(), nullptr);
-            toColors(s->pixels.data(), channels, declared.width, s->colors.data());
-            s->reducer->row(y, s->colors.data());
+            give(y, s->pixels.data());
         }
-    } else {
-        s->pixels.resize(rowBytes * static_cast<size_t>(declared.height));
-        for (int pass = 0; pass < passes; ++pass)
-            for (int y = 0; y < declared.height; ++y)
-                png_read_row(s->png, s->pixels.data() + rowBytes * static_cast<size_t>(y), nullptr);
-        for (int y = 0; y < declared.height; ++y) {
-            toColors(s->pixels.data() + rowBytes * static_cast<size_t>(y), channels, declared.width,
-                     s->colors.data());
-            s->reducer->row(y, s->colors.data());
+        return s->reducer->finish();
+    }
+    // Adam7: passes 1 to 6 hold the even rows, the last pass every odd row
+    // whole. The even rows are put together first (half the picture), then
+    // handed on between the odd rows as the last pass reads them.
+    const size_t pixelBytes = static_cast<size_t>(channels);
+    const int evenRows = (height + 1) / 2;
+    s->pixels.resize(rowBytes * static_cast<size_t>(evenRows) + rowBytes);
+    uint8_t* const passRow = s->pixels.data() + rowBytes * static_cast<size_t>(evenRows);
+    int given = 0;  // rows handed on, from the top
+    for (int pass = 0; pass < 7; ++pass) {
+        const int cols = int(PNG_PASS_COLS(png_uint_32(width), pass)), rows = int(PNG_PASS_ROWS(png_uint_32(height), pass));
+        if (cols == 0) continue;
+        for (int j = 0; j < rows; ++j) {
+            png_read_row(s->png, passRow, nullptr);
+            const int y = int(PNG_ROW_FROM_PASS_ROW(png_uint_32(j), pass));
+            if (pass == 6) {
+                give(y - 1, s->pixels.data() + rowBytes * static_cast<size_t>((y - 1) / 2));
+                give(y, passRow);
+                given = y + 1;
+                continue;
+            }
+            uint8_t* even = s->pixels.data() + rowBytes * static_cast<size_t>(y / 2);
+            for (int i = 0; i < cols; ++i)
+                std::memcpy(even + pixelBytes * PNG_COL_FROM_PASS_COL(png_uint_32(i), pass),
+                            passRow + pixelBytes * static_cast<size_t>(i), pixelBytes);
         }
     }
+    for (int y = given; y < height; y += 2) give(y, s->pixels.data() + rowBytes * static_cast<size_t>(y / 2));
     return s->reducer->finish();
 }
 
