@@ -736,6 +736,44 @@ TEST(Parameters, FilesPastTheLimitsOpenWithTheirPicturesReduced) {
     EXPECT_LT(ink, reduced.width() / 2);
 }
 
+// Designs the writer fuzzer builds from its bytes (tests/fuzz/properties.h):
+// each holds the writer's promise, and each is a seed of that fuzzer.
+TEST(Parameters, BuiltDesignsAreRefusedExactlyPastTheLimits) {
+    struct Recipe {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool written;
+    };
+    const Recipe recipes[] = {
+        {"startup", {}, true},
+        {"largest-square", {1, 0, 1, 2, 2, 7}, true},       // 2896 x 2896
+        {"square-one-over", {1, 3, 1, 3, 3, 7}, false},     // 2897 x 2897
+        {"at-the-limit", {1, 7, 2, 0x00, 0x0F, 2, 9}, true},    // 4096 x 2048
+        {"one-row-over", {1, 7, 2, 0x00, 0x0F, 3, 9}, false},   // 4096 x 2049
+        {"four-logos", {4, 0, 3, 0x20, 0x03, 0x20, 0x03, 5, 1, 3, 0x20, 0x03, 0x20, 0x03, 5, 2, 3, 0x20, 0x03,
+                        0x20, 0x03, 5, 3, 3, 0x20, 0x03, 0x20, 0x03, 5}, true},  // 4 x 2800 x 2800
+        {"five-logos", {5, 0, 3, 0x20, 0x03, 0x20, 0x03, 5, 1, 3, 0x20, 0x03, 0x20, 0x03, 5, 2, 3, 0x20, 0x03,
+                        0x20, 0x03, 5, 3, 3, 0x20, 0x03, 0x20, 0x03, 5, 4, 3, 0x20, 0x03, 0x20, 0x03, 5}, false},
+        {"segments-past", {0, 7, 2}, false},
+        {"segments-at-the-limit", {0, 7, 1}, true},
+    };
+    const fs::path seeds = fs::path(ORVEX_FUZZ_SEEDS) / "parameters_write";
+    fs::create_directories(seeds);
+    for (const Recipe& r : recipes) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fuzz::checkDocumentWrite(r.bytes.data(), r.bytes.size()), "");
+        const Document doc = fuzz::documentFromBytes(r.bytes.data(), r.bytes.size());
+        bool written = true;
+        try {
+            writeParameters(doc.design, doc.controls);
+        } catch (const Error&) {
+            written = false;
+        }
+        EXPECT_EQ(written, r.written);
+        writeFileAtomically((seeds / r.name).string(), r.bytes);
+    }
+}
+
 TEST(Parameters, ExtensionRule) {
     EXPECT_EQ(withRvxExtension("seal"), "seal.rvx");
     EXPECT_EQ(withRvxExtension("seal.rvx"), "seal.rvx");
