@@ -22,11 +22,13 @@ constexpr int64_t kMaxPicturePixels = int64_t(1) << 23;
 constexpr int64_t kMaxFilePixels = int64_t(1) << 25;
 // Bytes of a whole file; a larger one is refused before it is read.
 constexpr uint64_t kMaxParameterFileBytes = uint64_t(256) << 20;
-// The largest picture read at all, from a picture file or from a design file
-// an earlier version wrote past the limits above: brought down to them as it
-// is read. A picture claiming more is refused.
-constexpr int kMaxReadPictureSide = raster::kMaxSealSide;
-constexpr int64_t kMaxReadPicturePixels = raster::kMaxBmpPixels;
+// The largest PNG or JPEG read at all: brought down to the limits above as
+// it is read; one claiming more is refused. A BMP, in a picture file or in
+// a design file, is read up to the BMP reader's own limits (kMaxBmpSide a
+// side, kMaxBmpPixels), as it always was: earlier versions took such BMPs
+// and wrote them into design files, which must open.
+constexpr int kMaxImportSide = raster::kMaxSealSide;
+constexpr int64_t kMaxImportPixels = raster::kMaxBmpPixels;
 
 struct PictureSize {
     int width = 0, height = 0;

@@ -265,7 +265,7 @@ std::string sizeText(PictureSize s, const char* times = " × ") {
 // Decoded pixels are held to the limits, read from every picture's headers
 // before any picture is decoded: a few bytes of RLE can declare gigabytes.
 // A picture past them that an earlier version could have written (within
-// what the importer reads at all, one bit a pixel) is brought down to them;
+// the BMP reader's limits, one bit a pixel) is brought down to them;
 // anything else is damage.
 std::vector<PictureSize> planPictures(const std::array<Blob, kPictureBlobs>& blobs,
                                       std::vector<PictureSize>& declared) {
@@ -278,11 +278,6 @@ std::vector<PictureSize> planPictures(const std::array<Blob, kPictureBlobs>& blo
             throw Error(kBadPicture);
         }
         const PictureSize size{dims.width, dims.height};
-        if (size.width > kMaxReadPictureSide || size.height > kMaxReadPictureSide ||
-            size.pixels() > kMaxReadPicturePixels)
-            damaged(filePictureName(i) + " (" + sizeText(size, " x ") + " точек) больше любого рисунка: в нём не больше " +
-                    std::to_string(kMaxReadPictureSide) + " точек по стороне и " +
-                    std::to_string(kMaxReadPicturePixels) + " точек");
         declared.push_back(size);
     }
     std::vector<PictureSize> planned = fitFilePictures(declared);

@@ -62,9 +62,9 @@ std::string describeProblems(const ReadReport& report, const std::string& fileNa
 
 // Reads a file into the document. On any error (a short file: "Read beyond end
 // of file"; a bad picture: "Bitmap image is not valid"; too many segments, a
-// blob longer than the file, bad RTF, a picture over kMaxReadPictureSide or
-// kMaxReadPicturePixels, or one over the limits in fewer bytes than this
-// program ever stored it in) throws and leaves the document untouched.
+// blob longer than the file, bad RTF, a picture past the BMP reader's
+// limits, or one past a file's limits in fewer bytes than this program ever
+// stored it in) throws and leaves the document untouched.
 ReadReport readParameters(const uint8_t* data, size_t size, Document& document, const form::NumberLocale& locale);
 
 // File wrappers. Saving is atomic; loading reads the whole file first.

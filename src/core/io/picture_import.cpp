@@ -27,11 +27,11 @@ struct Decoded {
     PictureSize declared;
 };
 
-// The largest picture read at all; its size within a design file's limits.
+// The largest PNG or JPEG read at all.
 PictureSize checkBudget(uint64_t width, uint64_t height) {
     if (width == 0 || height == 0) throw Error(kUnreadable);
-    if (width > uint64_t(kMaxReadPictureSide) || height > uint64_t(kMaxReadPictureSide) ||
-        width * height > uint64_t(kMaxReadPicturePixels))
+    if (width > uint64_t(kMaxImportSide) || height > uint64_t(kMaxImportSide) ||
+        width * height > uint64_t(kMaxImportPixels))
         throw Error("Bitmap image is too large: " + std::to_string(width) + " x " + std::to_string(height));
     return {static_cast<int>(width), static_cast<int>(height)};
 }
@@ -267,8 +267,8 @@ Decoded decodeJpeg(const std::vector<uint8_t>& bytes) {
 // ---- BMP and SVG --------------------------------------------------------
 
 Decoded decodeBmpPicture(const std::vector<uint8_t>& bytes) {
-    const raster::BmpSize size = raster::bmpSize(bytes.data(), bytes.size());
-    const PictureSize declared = checkBudget(uint64_t(size.width), uint64_t(size.height));
+    const raster::BmpSize size = raster::bmpSize(bytes.data(), bytes.size());  // within the BMP reader's limits
+    const PictureSize declared{size.width, size.height};
     const PictureSize to = fitPicture(declared);
     if (to == declared) return {raster::decodeBmp(bytes), declared};
     return {decodeBmpFitted(bytes.data(), bytes.size(), to), declared};

@@ -23,8 +23,9 @@ constexpr int kSvgSide = 2048;
 PictureFileKind pictureFileKind(const uint8_t* data, size_t size);
 
 // Throws orvex::Error for a file that is none of these or is damaged, IoError
-// when it cannot be read; pictures over kMaxReadPictureSide or
-// kMaxReadPicturePixels are refused before their pixels are read.
+// when it cannot be read; a PNG or JPEG over kMaxImportSide or
+// kMaxImportPixels, a BMP over the BMP reader's limits, is refused before
+// its pixels are read.
 raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, int svgSide = kSvgSide);
 raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, PictureFileKind kind, int svgSide = kSvgSide);
 raster::Bitmap loadPictureFile(const std::string& path, int svgSide = kSvgSide);

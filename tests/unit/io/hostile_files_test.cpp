@@ -107,10 +107,10 @@ std::vector<Hostile> hostileFiles() {
         // design's own pictures) beyond the file's.
         {"ManyLargePictures", [] { return withPictures(startup(), rleBomb(2800, 2800), 5); },
          "Файл параметров повреждён: рисунок 1 (2800 x 2800 точек) записан в 64 байтах"},
-        // Larger than any picture is read at all.
-        {"BombPastTheImporter", [] { return withPictures(startup(), rleBomb(10001, 1), 3); },
-         "Файл параметров повреждён: рисунок 1 (10001 x 1 точек) больше любого рисунка: в нём не больше 10000 "
-         "точек по стороне и 100000000 точек"},
+        // Larger than any BMP is read at all.
+        {"BombPastTheReader", [] { return withPictures(startup(), rleBomb(32769, 1), 3); }, "Bitmap image is not valid"},
+        // A long strip within the pixels of a picture: read as it always was.
+        {"LongStrip", [] { return withPictures(startup(), rleBomb(32768, 200), 1); }, ""},
         {"LargestPicture", [] { return withPictures(startup(), rleBomb(2800, 2800), 1); }, ""},
         {"FullPixelBudget", [] { return withPictures(startup(), rleBomb(2800, 2800), 4); }, ""},
         // 995 segments zigzagging a thousand kilometres across (about 32 KB):

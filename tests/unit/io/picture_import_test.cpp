@@ -276,8 +276,9 @@ std::vector<uint8_t> rleBmp(int32_t width, int32_t height) {
     return std::move(w.data());
 }
 
-// A few bytes declaring the largest picture read at all: brought down
-// without ever holding it; one pixel more is refused from the header.
+// A few bytes declaring a picture of the largest pixel count read at all:
+// brought down without ever holding it; past the BMP reader's limits it is
+// refused from the header.
 TEST(PictureImport, CompressedBombsAreReadWithinTheirBudget) {
     const PictureFile read = decodePictureFile(rleBmp(10000, 10000));
     EXPECT_EQ(read.note, "рисунок уменьшен до 2896 × 2896 точек");
@@ -285,7 +286,8 @@ TEST(PictureImport, CompressedBombsAreReadWithinTheirBudget) {
     const TColor bottom = read.picture.pixel(0, 2895);
     EXPECT_LT(colorRed(bottom), 255);  // the black run, averaged into the last row
     EXPECT_EQ(read.picture.pixel(100, 2895), clWhite);
-    EXPECT_THROW(decodePictureFile(rleBmp(10001, 100)), Error);
+    EXPECT_THROW(decodePictureFile(rleBmp(32769, 100)), Error);
+    EXPECT_THROW(decodePictureFile(rleBmp(10000, 10001)), Error);
 }
 
 }  // namespace
