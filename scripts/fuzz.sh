@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for
-# SECONDS (default 30), all at once. Seeds: the parameter files the unit
-# tests write into build/fuzz-seeds, the shared BMP and RTF corpora, and every
+# SECONDS (default 30), all at once. Seeds: the parameter files and design
+# recipes the unit tests write into build/fuzz-seeds, the shared BMP and RTF corpora, and every
 # kept regression. Fails on the first finding of any target; its input is
 # left in build-fuzz/findings/ to be kept under tests/fuzz/regressions/ with
 # the fix. Does nothing, successfully, when clang is not installed.
@@ -16,7 +16,7 @@ if [ -z "$cxx" ] || [ -z "$cc" ]; then
   exit 0
 fi
 
-targets=(bmp rtf parameters_roundtrip parameters_render)
+targets=(bmp rtf parameters_roundtrip parameters_render parameters_write)
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
       -DORVEX_BUILD_FUZZ=ON -DORVEX_BUILD_APP=OFF -DORVEX_BUILD_BENCH=OFF -DORVEX_BUILD_TESTS=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
@@ -26,6 +26,7 @@ seeds_of() {
   case "$1" in
     bmp) echo "$testdata/bmpsuite/g $testdata/bmpsuite/b $testdata/bmpsuite/q" ;;
     rtf) echo "$testdata/rtf" ;;
+    parameters_write) echo "build/fuzz-seeds/parameters_write" ;;
     parameters_*) echo "build/fuzz-seeds/parameters" ;;
   esac
 }

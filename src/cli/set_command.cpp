@@ -1,6 +1,7 @@
 // orvex-cli set: edits a design through the same rules as the window's fields
 // and writes a new parameter file. KEY is a dump path, indices from 1; the
 // field table says what each key is and how its value is written.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ std::string setHelp() {
     "  flag          0 or 1\n"
     "  colour        a TColor in decimal (0x00BBGGRR: 255 is red) or #RRGGBB\n"
     "  picture       @FILE: BMP, PNG, JPEG or SVG (made one-colour as the window does;\n"
-    "                an SVG is drawn 2048 px across)\n"
+    "                an SVG is drawn 2048 px across; a picture larger than a design\n"
+    "                file holds is brought down to fit, and said on stderr)\n"
     "  text          plain UTF-8; a line break or \\n starts a paragraph\n"
     "  segments      [[x1,y1,x2,y2],...] in mm (outline.outlineSegments, polyline)\n"
     "Outline keys are placed together, as the outline editor places an outline.\n"
@@ -65,6 +67,7 @@ int runSet(const std::vector<std::string>& args) {
     io::Document doc = loadDocument(args[0]);
     form::Form form(doc.design, doc.controls, cliLocale());
     std::vector<form::FieldEdit> outline;
+    std::vector<std::string> notes;  // pictures brought down to fit, said once the file is written
     for (const std::string& edit : edits) {
         const size_t eq = edit.find('=');
         if (eq == std::string::npos || eq == 0) throw UsageError("'" + edit + "' is not KEY=VALUE");
@@ -72,8 +75,10 @@ int runSet(const std::vector<std::string>& args) {
         try {
             const form::FieldAt at = form::findField(key);
             form::requireEditable(at);
-            form::FieldValue v = form::parseFieldText(*at.field, key, value, [](const std::string& file) {
-                return namingFile(file, [&] { return io::loadPictureFile(file); });
+            form::FieldValue v = form::parseFieldText(*at.field, key, value, [&](const std::string& file) {
+                io::PictureFile read = namingFile(file, [&] { return io::readPictureFile(file); });
+                if (!read.note.empty()) notes.push_back(quotedName(file) + ": " + read.note);
+                return std::move(read.picture);
             });
             if (at.field->scope == form::Scope::Outline)
                 outline.push_back({at.field, std::move(v)});
@@ -93,6 +98,7 @@ int runSet(const std::vector<std::string>& args) {
         throw UsageError(std::string("outline: ") + e.what());
     }
     saveDocument(args[1], doc);
+    for (const std::string& note : notes) std::fprintf(stderr, "orvex-cli set: %s\n", printableMessage(note).c_str());
     return kExitOk;
 }
 

@@ -14,7 +14,9 @@
 #include "cli_run.h"
 #include "core/base/files.h"
 #include "core/form/form.h"
+#include "core/io/byte_stream.h"
 #include "core/io/parameters.h"
+#include "core/io/picture_export.h"
 #include "core/model/startup_design.h"
 #include "core/raster/bmp_codec.h"
 #include "json_flat.h"
@@ -231,5 +233,84 @@ TEST_F(SetDump, PolylineFromSetRendersAsTheWindowsDrawing) {
     EXPECT_EQ(j.at("outline.outlineSegments.2.2"), "-16");
     EXPECT_FALSE(j.count("outline.outlineSegments.3.0"));
 }
+
+// Pictures larger than a design file holds, through `set` into the file
+// itself: each is brought down and said, the file then read by dump; or the
+// whole edit is refused and the file keeps its bytes.
+struct LargePicture {
+    const char* name;
+    void (*make)(const fs::path& dir);  // writes the pictures the edits name
+    std::vector<std::string> edits;
+    std::string said;  // on stderr, after "orvex-cli set: "
+    bool written;
+};
+
+void saveBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    orvex::writeFileAtomically(file.string(), bytes);
+}
+
+orvex::raster::Bitmap checker(int width, int height) {
+    orvex::raster::Bitmap b(width, height, orvex::raster::PixelFormat::Rgb32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((x / 64 + y / 64) % 2) b.row32(y)[x] = static_cast<uint32_t>(orvex::makeColor(20, 20, 120));
+    return b;
+}
+
+class SetLargePicture : public SetDump, public testing::WithParamInterface<LargePicture> {};
+
+TEST_P(SetLargePicture, IsBroughtDownOrRefusedWithNothingWritten) {
+    const LargePicture& c = GetParam();
+    c.make(dir_);
+    ASSERT_EQ(run("new a.rvx", dir_).status, 0);
+    const std::vector<uint8_t> before = orvex::readFile(path("a.rvx"), 1 << 30);
+    std::string edits;
+    for (const std::string& e : c.edits) edits += " '" + e + "'";
+    const CliRun r = run("set a.rvx a.rvx" + edits, dir_);
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    if (c.written) {
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("orvex-cli set: "), std::string::npos) << r.output;
+        const CliRun d = run("dump a.rvx", dir_);
+        EXPECT_EQ(d.status, 0) << d.output.substr(0, 500);
+        EXPECT_EQ(d.output.find("уменьшен"), std::string::npos);  // read back as written
+    } else {
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(orvex::readFile(path("a.rvx"), 1 << 30), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SetLargePicture,
+    testing::Values(
+        LargePicture{"Png2897",
+                     [](const fs::path& dir) { saveBytes(dir / "logo.png", orvex::io::encodePng(checker(2897, 2897))); },
+                     {"centerPictures.1.bitmap=@logo.png"},
+                     "orvex-cli set: logo.png: рисунок уменьшен до 2896 × 2896 точек",
+                     true},
+        LargePicture{"Jpeg4000x3000",
+                     [](const fs::path& dir) { saveBytes(dir / "photo.jpg", orvex::io::encodeJpeg(checker(4000, 3000))); },
+                     {"ringLines.3.underlinePicture=@photo.jpg"},
+                     "рисунок уменьшен до 3344 × 2508 точек",
+                     true},
+        LargePicture{"RleBmp10000",
+                     [](const fs::path& dir) {
+                         orvex::io::ByteWriter w;  // 8-bit RLE: the end-of-bitmap code alone
+                         w.u8('B'), w.u8('M'), w.u32(14 + 40 + 8 + 2), w.u32(0), w.u32(14 + 40 + 8);
+                         w.u32(40), w.i32(10000), w.i32(10000), w.u8(1), w.u8(0), w.u8(8), w.u8(0), w.u32(1);
+                         w.u32(2), w.u32(0), w.u32(0), w.u32(2), w.u32(0), w.u32(0xFFFFFF), w.u32(0);
+                         w.u8(0), w.u8(1);
+                         saveBytes(dir / "bomb.bmp", w.data());
+                     },
+                     {"centerPictures.2.bitmap=@bomb.bmp"},
+                     "рисунок уменьшен до 2896 × 2896 точек",
+                     true},
+        LargePicture{"Five2800",
+                     [](const fs::path& dir) { saveBytes(dir / "p.png", orvex::io::encodePng(checker(2800, 2800))); },
+                     {"centerPictures.1.bitmap=@p.png", "centerPictures.2.bitmap=@p.png", "centerPictures.3.bitmap=@p.png",
+                      "centerPictures.4.bitmap=@p.png", "centerPictures.5.bitmap=@p.png"},
+                     "а во всех рисунках файла не больше 33554432",
+                     false}),
+    [](const testing::TestParamInfo<LargePicture>& info) { return info.param.name; });
 
 }  // namespace

@@ -30,6 +30,7 @@ std::vector<Regression> regressions() {
         {"rtf", checkRtf},
         {"parameters_roundtrip", checkParameterRoundTrip},
         {"parameters_render", [](const uint8_t* d, size_t n) { return checkParameterRender(d, n); }},
+        {"parameters_write", checkDocumentWrite},
     };
     std::vector<Regression> out;
     for (const auto& [target, check] : targets) {

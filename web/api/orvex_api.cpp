@@ -270,8 +270,12 @@ int orvex_set(const char* key, const char* value) {
         Session& s = current();
         const form::FieldAt at = form::findField(key);
         form::requireEditable(at);
-        form::FieldValue v = form::parseFieldText(*at.field, key, value,
-                                                  [](const std::string& file) { return io::loadPictureFile(file); });
+        warnings.clear();
+        form::FieldValue v = form::parseFieldText(*at.field, key, value, [](const std::string& file) {
+            io::PictureFile read = io::readPictureFile(file);
+            warnings = read.note;  // a picture brought down to fit a design file
+            return std::move(read.picture);
+        });
         if (at.field->scope == form::Scope::Outline)
             s.form->placeOutline({{at.field, std::move(v)}});
         else

@@ -19,7 +19,8 @@ extern "C" {
 const char* orvex_fields(void);
 
 const char* orvex_error(void);
-/* Warnings of the last open (fields read with problems), or "". */
+/* Warnings of the last open (fields read with problems) or of the last set
+ * of a picture (brought down to fit a design file), or "". */
 const char* orvex_warnings(void);
 
 /* Bytes of the last call that made bytes; width and height for pixels. */

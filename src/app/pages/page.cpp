@@ -35,7 +35,12 @@ void Page::openPicture(form::Form::PictureSlot slot, const QString& fileName) {
     if (!read) return;
     int brightness = state_.form.openingBrightness(slot);
     if (io::choosesBrightness(file.kind) && !askPictureBrightness(this, file.picture, brightness)) return;
-    bindings_.run([&] { state_.form.openPicture(slot, file.picture, brightness); });
+    bool opened = false;
+    bindings_.run([&] {
+        state_.form.openPicture(slot, file.picture, brightness);
+        opened = true;
+    });
+    if (opened && !file.note.empty() && state_.setStatus) state_.setStatus(file.note);
 }
 
 }  // namespace orvex::app

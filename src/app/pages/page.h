@@ -32,7 +32,8 @@ protected:
     void askColour(TColor current, const std::function<void(TColor)>& apply, const QString& title = QString());
     // Opens a picture file into a slot of the form. A PNG, JPEG or SVG first
     // asks the brightness with a preview of the one-colour result; a file that
-    // cannot be read is reported and the slot keeps its picture.
+    // cannot be read is reported and the slot keeps its picture. A picture
+    // brought down to fit a design file says so on the status line.
     void openPicture(form::Form::PictureSlot slot, const QString& fileName);
 
     AppState& state_;

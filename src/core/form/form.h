@@ -92,7 +92,8 @@ public:
     // A picture opened for the center (current picture), the underline of the
     // current ring line, or the border; already loaded, any depth. It is made
     // one-colour at threshold 255 − brightness: a pixel whose darkest channel
-    // is at or below it is ink.
+    // is at or below it is ink. A center or underline picture a design file
+    // could not hold with the others is refused (orvex::Error), nothing changed.
     enum class PictureSlot { Center, Underline, Border };
     // The brightness a picture opens at unless the user chooses another: the
     // "Яркость" track bar's for the center, 127 (threshold 128) for the others.

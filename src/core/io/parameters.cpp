@@ -9,9 +9,11 @@
 #include "core/base/number_text.h"
 #include "core/base/quoting.h"
 #include "core/io/byte_stream.h"
+#include "core/io/picture_import_fit.h"
 #include "core/io/startup_picture.h"
 #include "core/model/startup_design.h"
 #include "core/raster/bmp_codec.h"
+#include "core/raster/mask.h"
 #include "core/text/codepage.h"
 #include "core/text/utf8.h"
 #include "core/text/rtf.h"
@@ -24,8 +26,7 @@ namespace {
 
 constexpr int kTextItems = form::kTextCount;  // 44
 constexpr int kFlagItems = form::kFlagCount;  // 51
-constexpr int kPictureBlobs = model::kCenterPictureCount + model::kRingLineCount;
-constexpr uint64_t kMaxParameterFile = uint64_t(256) << 20;
+constexpr int kPictureBlobs = kFilePictureCount;
 constexpr const char* kBadPicture = "Bitmap image is not valid";
 
 // Bytes of the file: a picture (a BMP file), an RTF document, the records.
@@ -55,6 +56,7 @@ struct Staged {
     std::array<raster::Bitmap, model::kRingLineCount> underlines;
     std::array<text::StyledText, 3> texts;
     std::array<std::string, kTextItems> controlTexts;  // UTF-8
+    std::vector<ReadProblem> reducedPictures;
 };
 
 // What the reader makes of the pictures and texts as soon as they are read,
@@ -254,43 +256,71 @@ void fileSections(Io& io, FileItems& f) {
     io.fixed(f.records, kModelSectionsBytes);            // 9 to 14
 }
 
-// Decoded pixels are held to a budget read from every picture's headers
+[[noreturn]] void damaged(const std::string& why) { throw Error("Файл параметров повреждён: " + why); }
+
+std::string sizeText(PictureSize s, const char* times = " × ") {
+    return std::to_string(s.width) + times + std::to_string(s.height);
+}
+
+// Decoded pixels are held to the limits, read from every picture's headers
 // before any picture is decoded: a few bytes of RLE can declare gigabytes.
-void checkPixelBudget(const std::array<Blob, kPictureBlobs>& blobs) {
-    int64_t total = 0;
-    for (const auto& [data, size] : blobs) {
+// A picture past them that an earlier version could have written (within
+// the BMP reader's limits, one bit a pixel) is brought down to them;
+// anything else is damage.
+std::vector<PictureSize> planPictures(const std::array<Blob, kPictureBlobs>& blobs,
+                                      std::vector<PictureSize>& declared) {
+    for (int i = 0; i < kPictureBlobs; ++i) {
+        const Blob& blob = blobs[static_cast<size_t>(i)];
         raster::BmpSize dims;
         try {
-            dims = raster::bmpSize(data, size);
+            dims = raster::bmpSize(blob.data, blob.size);
         } catch (const Error&) {
             throw Error(kBadPicture);
         }
-        const int64_t pixels = int64_t(dims.width) * dims.height;
-        if (pixels > kMaxPicturePixels)
-            throw Error("Файл параметров повреждён: рисунок " + std::to_string(dims.width) + " x " +
-                        std::to_string(dims.height) + " точек (в рисунке не больше " +
-                        std::to_string(kMaxPicturePixels) + " точек)");
-        total += pixels;
+        const PictureSize size{dims.width, dims.height};
+        declared.push_back(size);
     }
-    if (total > kMaxFilePixels)
-        throw Error("Файл параметров повреждён: в его рисунках " + std::to_string(total) +
-                    " точек (во всех не больше " + std::to_string(kMaxFilePixels) + ")");
+    std::vector<PictureSize> planned = fitFilePictures(declared);
+    for (int i = 0; i < kPictureBlobs; ++i) {
+        const PictureSize size = declared[static_cast<size_t>(i)];
+        if (planned[static_cast<size_t>(i)] != size &&
+            uint64_t(size.pixels()) > uint64_t(blobs[static_cast<size_t>(i)].size) * 8)
+            damaged(filePictureName(i) + " (" + sizeText(size, " x ") + " точек) записан в " +
+                    std::to_string(blobs[static_cast<size_t>(i)].size) + " байтах");
+    }
+    return planned;
 }
 
-raster::Bitmap decodePicture(const Blob& blob) {
+raster::Bitmap decodePicture(const Blob& blob, PictureSize declared, PictureSize planned) {
     try {
-        return raster::decodeBmp(blob.data, blob.size).converted(raster::PixelFormat::Mono1);
+        if (planned == declared) return raster::decodeBmp(blob.data, blob.size).converted(raster::PixelFormat::Mono1);
+        // The averaged greys become ink or paper at the window's default brightness.
+        return raster::uncolor(decodeBmpFitted(blob.data, blob.size, planned),
+                               model::pictureThreshold(model::kDefaultPictureBrightness), clBlack);
     } catch (const Error&) {
         throw Error(kBadPicture);
     }
 }
 
+std::string fieldKey(int index) {
+    return index < model::kCenterPictureCount
+               ? "centerPictures." + std::to_string(index + 1) + ".bitmap"
+               : "ringLines." + std::to_string(index - model::kCenterPictureCount + 1) + ".underlinePicture";
+}
+
 void decodePictures(const std::array<Blob, kPictureBlobs>& blobs, Staged& s) {
-    checkPixelBudget(blobs);
-    for (size_t i = 0; i < blobs.size(); ++i) {
-        raster::Bitmap picture = decodePicture(blobs[i]);
-        if (i < s.pictures.size()) s.pictures[i] = std::move(picture);
-        else s.underlines[i - s.pictures.size()] = std::move(picture);
+    std::vector<PictureSize> declared;
+    const std::vector<PictureSize> planned = planPictures(blobs, declared);
+    for (int i = 0; i < kPictureBlobs; ++i) {
+        const PictureSize from = declared[static_cast<size_t>(i)], to = planned[static_cast<size_t>(i)];
+        raster::Bitmap picture = decodePicture(blobs[static_cast<size_t>(i)], from, to);
+        if (i < model::kCenterPictureCount) s.pictures[static_cast<size_t>(i)] = std::move(picture);
+        else s.underlines[static_cast<size_t>(i - model::kCenterPictureCount)] = std::move(picture);
+        if (from != to)
+            s.reducedPictures.push_back({std::nullopt, sizeText(from),
+                                         filePictureName(i) + " уменьшен с " + sizeText(from) + " до " +
+                                             sizeText(to) + " точек",
+                                         sizeText(to), fieldKey(i), ReadProblemKind::PictureReduced});
     }
 }
 
@@ -360,9 +390,8 @@ std::string textItem(const std::string& utf8) {
 }  // namespace
 
 std::vector<uint8_t> writeParameters(const TSealDesign& design, const form::ControlState& controls) {
+    requireWritable(design);
     const model::TOutline& o = design.outline;
-    if (o.segmentCount < 0 || o.segmentCount > kMaxStoredSegments)
-        throw Error("Файл параметров вмещает не больше " + std::to_string(kMaxStoredSegments) + " отрезков контура");
     FileItems f;
     f.segmentCount = o.segmentCount;
     f.segments.assign(o.outlineSegments.begin(), o.outlineSegments.begin() + o.segmentCount + 5);
@@ -399,6 +428,9 @@ std::vector<uint8_t> writeParameters(const TSealDesign& design, const form::Cont
     ByteWriter out;
     Writer writer{out};
     fileSections(writer, f);
+    if (out.data().size() > kMaxParameterFileBytes)
+        throw Error("Файл параметров вышел бы в " + std::to_string(out.data().size()) +
+                    " байт, а он вмещает не больше " + std::to_string(kMaxParameterFileBytes));
     return std::move(out.data());
 }
 
@@ -408,7 +440,7 @@ ReadReport readParameters(const uint8_t* data, size_t size, Document& document, 
     Document staged = document;
     model::TSealDesign& d = staged.design;
     form::Form f(d, staged.controls, locale);
-    ReadReport report;
+    ReadReport report{s.reducedPictures};
     auto collect = [&](auto&& apply, std::optional<form::TextId> control = std::nullopt) {
         try {
             apply();
@@ -535,16 +567,23 @@ void saveParameters(const std::string& path, const Document& document) {
 }
 
 ReadReport loadParameters(const std::string& path, Document& document, const form::NumberLocale& locale) {
-    const std::vector<uint8_t> bytes = readFile(path, kMaxParameterFile);
+    const std::vector<uint8_t> bytes = readFile(path, kMaxParameterFileBytes);
     return readParameters(bytes.data(), bytes.size(), document, locale);
 }
 
 std::string describeProblems(const ReadReport& report, const std::string& fileName, const NumberLocale& shown) {
     if (report.problems.empty()) return {};
     const bool one = report.problems.size() == 1;
-    std::string out = "Файл «" + quotedName(fileName) + "» открыт, но " +
-                      (one ? "одно значение в нём не годится; поле показывает другое:\n"
-                           : "некоторые значения в нём не годятся; поля показывают другие:\n");
+    const bool onlyPictures = std::all_of(report.problems.begin(), report.problems.end(), [](const ReadProblem& p) {
+        return p.kind == ReadProblemKind::PictureReduced;
+    });
+    std::string out = "Файл «" + quotedName(fileName) + "» открыт, но ";
+    if (onlyPictures)
+        out += one ? "рисунок в нём больше, чем вмещает файл параметров; он уменьшен:\n"
+                   : "рисунки в нём больше, чем вмещает файл параметров; они уменьшены:\n";
+    else
+        out += one ? "одно значение в нём не годится; поле показывает другое:\n"
+                   : "некоторые значения в нём не годятся; поля показывают другие:\n";
     // A box taller than the screen hides its button: a badly damaged file
     // lists the first problems and counts the rest.
     constexpr size_t kListed = 12;
@@ -555,7 +594,9 @@ std::string describeProblems(const ReadReport& report, const std::string& fileNa
             break;
         }
         out += "\n• ";
-        if (p.control) {
+        if (p.kind == ReadProblemKind::PictureReduced) {
+            out += "Р" + p.message.substr(std::string("р").size());  // the message begins "рисунок"
+        } else if (p.control) {
             out += std::string(form::caption(*p.control)) + ": «" + quotedName(p.found) + "»";
             if (!p.used.empty())
                 out += " → " + form::Form::inNotation(*p.control, p.used, shown) + " (из параметров печати)";
@@ -573,7 +614,8 @@ std::string describeProblems(const ReadReport& report, const std::string& fileNa
             out += p.message;
         }
     }
-    out += "\n\nПроверьте эти поля и сохраните параметры, чтобы исправить файл.";
+    out += onlyPictures ? "\n\nСохраните параметры, чтобы исправить файл."
+                        : "\n\nПроверьте эти поля и сохраните параметры, чтобы исправить файл.";
     return out;
 }
 

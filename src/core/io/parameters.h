@@ -11,16 +11,10 @@
 
 #include "core/form/controls.h"
 #include "core/form/form.h"
+#include "core/io/design_limits.h"
 #include "core/model/design.h"
 
 namespace orvex::io {
-
-using model::kMaxStoredSegments;
-
-// The pixels a file's pictures may decode to, each and all together: a
-// 2800 x 2800 logo loads, four of them too; a picture bomb does not.
-constexpr int64_t kMaxPicturePixels = int64_t(1) << 23;
-constexpr int64_t kMaxFilePixels = int64_t(1) << 25;
 
 struct Document {
     model::TSealDesign design;
@@ -28,8 +22,9 @@ struct Document {
     bool operator==(const Document&) const = default;
 };
 
-// The file bytes of a design. Throws orvex::Error when the outline has more
-// segments than a file can hold.
+// The file bytes of a design. Throws orvex::Error, naming what is too large,
+// for a design its reader would refuse (design_limits.h): more segments or
+// picture pixels than a file holds, or more bytes.
 std::vector<uint8_t> writeParameters(const model::TSealDesign& design, const form::ControlState& controls);
 
 // A number of the design records beyond this is no value of any design (the
@@ -42,13 +37,17 @@ constexpr double kMaxOutlineMm = 1000;
 // read as a number ("'0,2,' is not a valid floating point value"): the field
 // then holds what the design records say; or a number of the design records
 // that is not finite or absurdly large (`key` set): the field then holds the
-// start-up value, and outline points are moved towards the centre.
+// start-up value, and outline points are moved towards the centre; or a
+// picture larger than a file holds (an earlier version wrote such files):
+// it is brought down to the limits, `found` and `used` its sizes.
+enum class ReadProblemKind { Value, PictureReduced };
 struct ReadProblem {
     std::optional<form::TextId> control;  // the field whose stored text it was
     std::string found;                    // that text or number, as the file has it
     std::string message;                  // what was wrong and, for records, what is used
     std::string used;                     // what the field holds after the read
     std::string key;                      // the record's field ("ringLines.2.topOffset")
+    ReadProblemKind kind = ReadProblemKind::Value;
 };
 
 // What a read reports besides failing: every problem of the file, in file
@@ -63,8 +62,9 @@ std::string describeProblems(const ReadReport& report, const std::string& fileNa
 
 // Reads a file into the document. On any error (a short file: "Read beyond end
 // of file"; a bad picture: "Bitmap image is not valid"; too many segments, a
-// blob longer than the file, bad RTF, pictures over the pixel budget) throws
-// and leaves the document untouched.
+// blob longer than the file, bad RTF, a picture past the BMP reader's
+// limits, or one past a file's limits in fewer bytes than this program ever
+// stored it in) throws and leaves the document untouched.
 ReadReport readParameters(const uint8_t* data, size_t size, Document& document, const form::NumberLocale& locale);
 
 // File wrappers. Saving is atomic; loading reads the whole file first.

@@ -4,6 +4,8 @@
 // a BMP, so they stay readable by every version. An SVG is drawn (through
 // librsvg, opened on first use) on white, its longer side kSvgSide pixels:
 // about what a logo spans in a 2800 px render, so it stays sharp there.
+// A picture larger than a design file holds (design_limits.h) is brought
+// down to the largest size of its proportions that fits, while it is read.
 #pragma once
 
 #include <cstdint>
@@ -21,17 +23,21 @@ constexpr int kSvgSide = 2048;
 PictureFileKind pictureFileKind(const uint8_t* data, size_t size);
 
 // Throws orvex::Error for a file that is none of these or is damaged, IoError
-// when it cannot be read; pictures over the readers' pixel budget are refused
-// before their pixels are read.
+// when it cannot be read; a PNG or JPEG over kMaxImportSide or
+// kMaxImportPixels, a BMP over the BMP reader's limits, is refused before
+// its pixels are read.
 raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, int svgSide = kSvgSide);
 raster::Bitmap decodePicture(const std::vector<uint8_t>& bytes, PictureFileKind kind, int svgSide = kSvgSide);
 raster::Bitmap loadPictureFile(const std::string& path, int svgSide = kSvgSide);
 
-// A picture file read with the kind it was.
+// A picture file read with the kind it was, and what the user is told of
+// it: "рисунок уменьшен до 2896 × 2172 точек", or "" when it kept its size.
 struct PictureFile {
     raster::Bitmap picture;
     PictureFileKind kind = PictureFileKind::Unknown;
+    std::string note;
 };
+PictureFile decodePictureFile(const std::vector<uint8_t>& bytes, int svgSide = kSvgSide);
 PictureFile readPictureFile(const std::string& path, int svgSide = kSvgSide);
 
 // A BMP opens at the form's brightness, as it always has; a PNG, JPEG or SVG

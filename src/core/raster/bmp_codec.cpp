@@ -283,7 +283,11 @@ void decodeRow(const uint8_t* src, uint32_t* dst, int width, const InfoHeader& h
     }
 }
 
-Bitmap decodeUncompressed(const Bytes& bytes, uint32_t pixelOffset, const InfoHeader& h, const Palette& palette) {
+// Uncompressed rows, each decoded into the pixels `into(y)` gives (y from
+// the top) and then handed to `done(y)`.
+template <class Into, class Done>
+void decodeUncompressedRows(const Bytes& bytes, uint32_t pixelOffset, const InfoHeader& h, const Palette& palette,
+                            Into&& into, Done&& done) {
     const int width = h.width;
     const bool topDown = h.height < 0;
     const int height = topDown ? -h.height : h.height;
@@ -294,43 +298,57 @@ Bitmap decodeUncompressed(const Bytes& bytes, uint32_t pixelOffset, const InfoHe
     if (!bytes.has(pixelOffset, needed)) invalid("the pixel data is truncated");
 
     const Channel red(h.redMask), green(h.greenMask), blue(h.blueMask);
-    Bitmap out(width, height, PixelFormat::Rgb32);
     for (int i = 0; i < height; ++i) {
         const uint64_t rowBytes = i == height - 1 ? (rowBits + 7) / 8 : stride;
         const uint8_t* src = bytes.span(pixelOffset + stride * uint64_t(i), rowBytes);
-        decodeRow(src, out.row32(topDown ? i : height - 1 - i), width, h, palette, red, green, blue);
+        const int y = topDown ? i : height - 1 - i;
+        decodeRow(src, into(y), width, h, palette, red, green, blue);
+        done(y);
     }
+}
+
+Bitmap decodeUncompressed(const Bytes& bytes, uint32_t pixelOffset, const InfoHeader& h, const Palette& palette) {
+    Bitmap out(h.width, h.height < 0 ? -h.height : h.height, PixelFormat::Rgb32, Bitmap::Unfilled{});
+    decodeUncompressedRows(bytes, pixelOffset, h, palette, [&](int y) { return out.row32(y); }, [](int) {});
     return out;
 }
 
 // RLE4/RLE8. Positions count rows from the bottom. Every write is checked
 // against the image: the corrupt files this guards against aim runs and deltas
 // past the row end to overrun buffers, so such a stream is refused rather than clipped.
-Bitmap decodeRle(const Bytes& bytes, uint32_t pixelOffset, const InfoHeader& h, const Palette& palette) {
+// Positions only move forward and up, so each row is handed on as soon as the
+// stream leaves it; rows it skips take the colour of palette entry 0.
+void decodeRleRows(const Bytes& bytes, uint32_t pixelOffset, const InfoHeader& h, const Palette& palette,
+                   const BmpRowSink& sink) {
     const int width = h.width;
     const int height = h.height;
     const bool nibbles = h.compression == kRle4;
-    Bitmap out(width, height, PixelFormat::Rgb32);
-    out.fill(static_cast<TColor>(palette[0]));
+    std::vector<uint32_t> row(static_cast<size_t>(width), palette[0]);
 
     int64_t x = 0;
     int64_t y = 0;
+    int64_t done = 0;  // rows from the bottom handed on
+    auto handOnBelow = [&](int64_t limit) {
+        for (; done < std::min<int64_t>(limit, height); ++done) {
+            sink(static_cast<int>(height - 1 - done), row.data());
+            std::fill(row.begin(), row.end(), palette[0]);
+        }
+    };
     auto outside = [] { invalid("the compressed pixel data runs outside the image"); };
     auto put = [&](unsigned index) {
         if (x >= width || y >= height) outside();
-        out.row32(static_cast<int>(height - 1 - y))[x++] = palette[index];
+        handOnBelow(y);
+        row[static_cast<size_t>(x++)] = palette[index];
     };
     // A stream that stops without its end marker is accepted once every row is written.
     auto endOfData = [&] {
         if (y < height && !(y == height - 1 && x >= width)) invalid("the compressed pixel data is truncated");
+        handOnBelow(height);
     };
 
     uint64_t pos = pixelOffset;
     for (;;) {
-        if (!bytes.has(pos, 2)) {
-            endOfData();
-            return out;
-        }
+        if (!bytes.has(pos, 2)) return endOfData();
         const unsigned count = bytes.u8(pos);
         const unsigned code = bytes.u8(pos + 1);
         pos += 2;
@@ -341,28 +359,56 @@ Bitmap decodeRle(const Bytes& bytes, uint32_t pixelOffset, const InfoHeader& h, 
             x = 0;
             ++y;
         } else if (code == 1) {  // end of bitmap
-            return out;
+            return handOnBelow(height);
         } else if (code == 2) {  // delta: move right and up
-            if (!bytes.has(pos, 2)) {
-                endOfData();
-                return out;
-            }
+            if (!bytes.has(pos, 2)) return endOfData();
             x += bytes.u8(pos);
             y += bytes.u8(pos + 1);
             pos += 2;
             if (x > width || y > height) outside();
         } else {  // absolute run of `code` literal pixels, padded to a whole word
             const uint64_t literalBytes = nibbles ? (code + 1) / 2 : code;
-            if (!bytes.has(pos, literalBytes)) {
-                endOfData();
-                return out;
-            }
+            if (!bytes.has(pos, literalBytes)) return endOfData();
             const uint8_t* p = bytes.span(pos, literalBytes);
             for (unsigned i = 0; i < code; ++i) put(nibbles ? (i % 2 ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i]);
             pos += (literalBytes + 1) & ~uint64_t(1);
         }
     }
 }
+
+Bitmap decodeRle(const Bytes& bytes, uint32_t pixelOffset, const InfoHeader& h, const Palette& palette) {
+    Bitmap out(h.width, h.height, PixelFormat::Rgb32, Bitmap::Unfilled{});  // every row is handed on
+    const size_t rowBytes = static_cast<size_t>(h.width) * 4;
+    decodeRleRows(bytes, pixelOffset, h, palette,
+                  [&](int y, const uint32_t* pixels) { std::memcpy(out.row32(y), pixels, rowBytes); });
+    return out;
+}
+
+// Everything decoding needs besides the pixels, every header checked.
+struct Prepared {
+    FileHeader file;
+    InfoHeader info;
+    Palette palette;
+};
+
+Prepared prepare(const Bytes& bytes) {
+    Prepared p;
+    p.file = readFileHeader(bytes);
+    InfoHeader& info = p.info;
+    info = readInfoHeader(bytes);
+    checkPlanes(info);
+    checkDimensions(info);
+    checkCompression(info);
+    checkDepth(info);
+    const uint32_t maskBytes = readBitMasks(bytes, info);
+    if (info.bitCount == 16 || info.bitCount == 32) checkBitMasks(info);
+    const uint64_t headersEnd = uint64_t(kFileHeaderBytes) + info.size + maskBytes;
+    checkPixelOffset(bytes, p.file.pixelOffset, headersEnd);
+    p.palette = readColorTable(bytes, info, headersEnd, p.file.pixelOffset);
+    return p;
+}
+
+bool compressed(const InfoHeader& h) { return h.compression == kRle8 || h.compression == kRle4; }
 
 // ---- writing ------------------------------------------------------------
 
@@ -468,20 +514,19 @@ BmpSize bmpSize(const uint8_t* data, size_t size) {
 
 Bitmap decodeBmp(const uint8_t* data, size_t size) {
     const Bytes bytes(data, size);
-    const FileHeader file = readFileHeader(bytes);
-    InfoHeader info = readInfoHeader(bytes);
-    checkPlanes(info);
-    checkDimensions(info);
-    checkCompression(info);
-    checkDepth(info);
-    const uint32_t maskBytes = readBitMasks(bytes, info);
-    if (info.bitCount == 16 || info.bitCount == 32) checkBitMasks(info);
-    const uint64_t headersEnd = uint64_t(kFileHeaderBytes) + info.size + maskBytes;
-    checkPixelOffset(bytes, file.pixelOffset, headersEnd);
-    const Palette palette = readColorTable(bytes, info, headersEnd, file.pixelOffset);
-    if (info.compression == kRle8 || info.compression == kRle4)
-        return decodeRle(bytes, file.pixelOffset, info, palette);
-    return decodeUncompressed(bytes, file.pixelOffset, info, palette);
+    const Prepared p = prepare(bytes);
+    if (compressed(p.info)) return decodeRle(bytes, p.file.pixelOffset, p.info, p.palette);
+    return decodeUncompressed(bytes, p.file.pixelOffset, p.info, p.palette);
+}
+
+void decodeBmpRows(const uint8_t* data, size_t size, const BmpRowSink& row) {
+    const Bytes bytes(data, size);
+    const Prepared p = prepare(bytes);
+    const InfoHeader& h = p.info;
+    if (compressed(h)) return decodeRleRows(bytes, p.file.pixelOffset, h, p.palette, row);
+    std::vector<uint32_t> pixels(static_cast<size_t>(h.width));
+    decodeUncompressedRows(bytes, p.file.pixelOffset, h, p.palette, [&](int) { return pixels.data(); },
+                           [&](int y) { row(y, pixels.data()); });
 }
 
 std::vector<uint8_t> encodeBmp(const Bitmap& bitmap, int bitsPerPixel, int32_t pixelsPerMetre) {

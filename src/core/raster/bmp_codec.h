@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ constexpr uint64_t kMaxBmpFileBytes = uint64_t(512) << 20;
 // "Bitmap image is too large: ..." beyond kMaxBmpSide / kMaxBmpPixels.
 Bitmap decodeBmp(const uint8_t* data, size_t size);
 inline Bitmap decodeBmp(const std::vector<uint8_t>& bytes) { return decodeBmp(bytes.data(), bytes.size()); }
+
+// The same pixels row by row, for a picture too large to hold whole: `row`
+// gets each row once, as TColor values, with its index (0 the top), in the
+// order the file stores them (bottom-up unless the height is negative).
+// Throws what decodeBmp throws, possibly after some rows.
+using BmpRowSink = std::function<void(int y, const uint32_t* pixels)>;
+void decodeBmpRows(const uint8_t* data, size_t size, const BmpRowSink& row);
 
 // The size in pixels a BMP's headers declare, read without decoding, so a
 // caller can hold pictures to a budget before anything is allocated. Throws

@@ -97,14 +97,20 @@ struct Hostile {
 
 std::vector<Hostile> hostileFiles() {
     return {
+        // Past the limits in a few bytes: no file this program wrote, which
+        // keeps a bit a pixel; nothing is decoded.
         {"Bomb55", [] { return withPictures(startup(), rleBomb(8192, 8192), kPictureBlobs); },
-         "Файл параметров повреждён: рисунок 8192 x 8192 точек (в рисунке не больше 8388608 точек)"},
+         "Файл параметров повреждён: рисунок 1 (8192 x 8192 точек) записан в 64 байтах"},
         {"BombTopDown", [] { return withPictures(startup(), rleBomb(8192, -8192), 1); },
-         "Файл параметров повреждён: рисунок 8192 x 8192 точек (в рисунке не больше 8388608 точек)"},
-        // Each picture within its own budget, together (with the start-up
+         "Файл параметров повреждён: рисунок 1 (8192 x 8192 точек) записан в 64 байтах"},
+        // Each picture within its own limit, together (with the start-up
         // design's own pictures) beyond the file's.
         {"ManyLargePictures", [] { return withPictures(startup(), rleBomb(2800, 2800), 5); },
-         "Файл параметров повреждён: в его рисунках 39250000 точек (во всех не больше 33554432)"},
+         "Файл параметров повреждён: рисунок 1 (2800 x 2800 точек) записан в 64 байтах"},
+        // Larger than any BMP is read at all.
+        {"BombPastTheReader", [] { return withPictures(startup(), rleBomb(32769, 1), 3); }, "Bitmap image is not valid"},
+        // A long strip within the pixels of a picture: read as it always was.
+        {"LongStrip", [] { return withPictures(startup(), rleBomb(32768, 200), 1); }, ""},
         {"LargestPicture", [] { return withPictures(startup(), rleBomb(2800, 2800), 1); }, ""},
         {"FullPixelBudget", [] { return withPictures(startup(), rleBomb(2800, 2800), 4); }, ""},
         // 995 segments zigzagging a thousand kilometres across (about 32 KB):

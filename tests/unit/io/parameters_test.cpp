@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <filesystem>
@@ -592,6 +593,185 @@ TEST(Parameters, SaveAndLoadFiles) {
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
     EXPECT_EQ(files, 2u);  // no temporary file left behind
     fs::remove_all(dir);
+}
+
+
+// ---- the limits of a file -----------------------------------------------
+
+raster::Bitmap stripes(int width, int height) {
+    raster::Bitmap b(width, height, raster::PixelFormat::Mono1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += 4) b.row8(y)[x] = 0;
+    return b;
+}
+
+struct OverLimit {
+    const char* name;
+    void (*make)(model::TSealDesign&);
+    std::string refusal;  // "" when the file is written
+};
+
+class WriterLimits : public testing::TestWithParam<OverLimit> {};
+
+// The writer refuses exactly what its reader would, naming what is too
+// large, and a refused save leaves the file on disk as it was.
+TEST_P(WriterLimits, RefusesWhatItsReaderWould) {
+    const OverLimit& c = GetParam();
+    Document doc = startup();
+    c.make(doc.design);
+    const fs::path dir = fs::temp_directory_path() / ("orvex-limits-" + std::string(c.name));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "design.rvx").string();
+    writeFileAtomically(path, std::vector<uint8_t>{1, 2, 3});
+    std::string message;
+    try {
+        saveParameters(path, doc);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    if (c.refusal.empty()) {
+        EXPECT_EQ(message, "");
+        Document read = startup();
+        EXPECT_TRUE(loadParameters(path, read, kLocale).problems.empty());
+        EXPECT_EQ(read.design.centerPictures[1].bitmap, doc.design.centerPictures[1].bitmap);
+    } else {
+        EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+        EXPECT_EQ(readFile(path, 16), (std::vector<uint8_t>{1, 2, 3}));
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WriterLimits,
+    testing::Values(
+        OverLimit{"AtThePictureLimit", [](model::TSealDesign& d) { d.centerPictures[1].bitmap = stripes(4096, 2048); }, ""},
+        OverLimit{"OnePixelOver", [](model::TSealDesign& d) { d.centerPictures[1].bitmap = stripes(4097, 2048); },
+                  "Файл параметров не вмещает рисунок 1 в 4097 × 2048 точек: в рисунке не больше 8388608 точек"},
+        OverLimit{"Underline", [](model::TSealDesign& d) { d.underlinePictures[7] = stripes(2897, 2897); },
+                  "рисунок подчёркивания строки 7 в 2897 × 2897 точек"},
+        OverLimit{"FivePictures",
+                  [](model::TSealDesign& d) {
+                      for (int k = 1; k <= 5; ++k) d.centerPictures[k].bitmap = stripes(2800, 2800);
+                  },
+                  "точек: во всех рисунках файла не больше 33554432 точек"},
+        OverLimit{"Segments", [](model::TSealDesign& d) { d.outline.segmentCount = kMaxStoredSegments + 1; },
+                  "Файл параметров вмещает не больше 996 отрезков контура"}),
+    [](const testing::TestParamInfo<OverLimit>& info) { return info.param.name; });
+
+// The bytes of a written file with some pictures replaced, as a version
+// without the writer's check wrote them.
+std::vector<uint8_t> withPictures(const Document& doc, const std::vector<std::pair<int, raster::Bitmap>>& pictures) {
+    const std::vector<uint8_t> file = writeParameters(doc.design, doc.controls);
+    const Layout l = layoutOf(file);
+    ByteReader in(file.data() + l.pictures, l.texts - l.pictures);
+    ByteWriter out;
+    out.bytes(file.data(), l.pictures);
+    for (int i = 0; i < kFilePictureCount; ++i) {
+        const uint32_t size = in.u32();
+        const uint8_t* bytes = in.take(size);
+        const auto replaced = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) { return p.first == i; });
+        if (replaced == pictures.end()) {
+            out.u32(size), out.bytes(bytes, size);
+            continue;
+        }
+        const std::vector<uint8_t> bmp = raster::encodeBmp(replaced->second, 1);
+        out.u32(static_cast<uint32_t>(bmp.size())), out.bytes(bmp.data(), bmp.size());
+    }
+    out.bytes(file.data() + l.texts, file.size() - l.texts);
+    return std::move(out.data());
+}
+
+// Files written past the limits open: each picture over its own limit is
+// brought down, then all of them in proportion, each named in the report;
+// saved again, the file reads back without a word.
+TEST(Parameters, FilesPastTheLimitsOpenWithTheirPicturesReduced) {
+    const Document base = startup();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, raster::Bitmap>> pictures;
+        std::vector<std::string> messages;  // the first ones reported
+        size_t reduced;                     // how many pictures are
+    };
+    std::vector<Case> cases;
+    cases.push_back({"one logo", {{1, stripes(2897, 2897)}}, {"рисунок 2 уменьшен с 2897 × 2897 до 2896 × 2896 точек"}, 1});
+    cases.push_back({"underline", {{5 + 49, stripes(9000, 1000)}},
+                     {"рисунок подчёркивания строки 50 уменьшен с 9000 × 1000 до 8689 × 965 точек"}, 1});
+    // Together past the file: every picture gives up the same share, the
+    // start-up design's small underlines too.
+    Case five{"five", {}, {}, kFilePictureCount};
+    for (int i = 0; i < 5; ++i) {
+        five.pictures.push_back({i, stripes(2800, 2800)});
+        five.messages.push_back("рисунок " + std::to_string(i + 1) + " уменьшен с 2800 × 2800 до 2588 × 2588 точек");
+    }
+    cases.push_back(five);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = withPictures(base, c.pictures);
+        Document read = startup();
+        const ReadReport report = readParameters(bytes.data(), bytes.size(), read, kLocale);
+        std::vector<std::string> messages;
+        for (const ReadProblem& p : report.problems) {
+            EXPECT_EQ(p.kind, ReadProblemKind::PictureReduced);
+            messages.push_back(p.message);
+        }
+        ASSERT_EQ(messages.size(), c.reduced);
+        EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + long(c.messages.size())), c.messages);
+        EXPECT_LE(filePicturePixels(read.design), kMaxFilePixels);
+        const std::string shown = describeProblems(report, "old.rvx", kLocale);
+        EXPECT_NE(shown.find("• Р" + c.messages[0].substr(2)), std::string::npos) << shown;
+        EXPECT_EQ(fuzz::checkParameterRoundTrip(bytes.data(), bytes.size()), "");
+        const std::vector<uint8_t> again = writeParameters(read.design, read.controls);
+        Document second = startup();
+        EXPECT_TRUE(readParameters(again.data(), again.size(), second, kLocale).problems.empty());
+    }
+    // The stripes stay stripes: averaged grey is ink or paper at the middle.
+    const std::vector<uint8_t> bytes = withPictures(base, {{0, stripes(5000, 2000)}});
+    Document read = startup();
+    readParameters(bytes.data(), bytes.size(), read, kLocale);
+    const raster::Bitmap& reduced = read.design.centerPictures[1].bitmap;
+    int ink = 0;
+    for (int x = 0; x < reduced.width(); ++x) ink += reduced.pixel(x, 10) == clBlack;
+    EXPECT_GT(ink, reduced.width() / 8);
+    EXPECT_LT(ink, reduced.width() / 2);
+}
+
+// Designs the writer fuzzer builds from its bytes (tests/fuzz/properties.h):
+// each holds the writer's promise, and each is a seed of that fuzzer.
+TEST(Parameters, BuiltDesignsAreRefusedExactlyPastTheLimits) {
+    struct Recipe {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool written;
+    };
+    const Recipe recipes[] = {
+        {"startup", {}, true},
+        {"largest-square", {1, 0, 1, 2, 2, 7}, true},       // 2896 x 2896
+        {"square-one-over", {1, 3, 1, 3, 3, 7}, false},     // 2897 x 2897
+        {"at-the-limit", {1, 7, 2, 0x00, 0x0F, 2, 9}, true},    // 4096 x 2048
+        {"one-row-over", {1, 7, 2, 0x00, 0x0F, 3, 9}, false},   // 4096 x 2049
+        {"four-logos", {4, 0, 3, 0x20, 0x03, 0x20, 0x03, 5, 1, 3, 0x20, 0x03, 0x20, 0x03, 5, 2, 3, 0x20, 0x03,
+                        0x20, 0x03, 5, 3, 3, 0x20, 0x03, 0x20, 0x03, 5}, true},  // 4 x 2800 x 2800
+        {"five-logos", {5, 0, 3, 0x20, 0x03, 0x20, 0x03, 5, 1, 3, 0x20, 0x03, 0x20, 0x03, 5, 2, 3, 0x20, 0x03,
+                        0x20, 0x03, 5, 3, 3, 0x20, 0x03, 0x20, 0x03, 5, 4, 3, 0x20, 0x03, 0x20, 0x03, 5}, false},
+        {"segments-past", {0, 7, 2}, false},
+        {"segments-at-the-limit", {0, 7, 1}, true},
+    };
+    const fs::path seeds = fs::path(ORVEX_FUZZ_SEEDS) / "parameters_write";
+    fs::create_directories(seeds);
+    for (const Recipe& r : recipes) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fuzz::checkDocumentWrite(r.bytes.data(), r.bytes.size()), "");
+        const Document doc = fuzz::documentFromBytes(r.bytes.data(), r.bytes.size());
+        bool written = true;
+        try {
+            writeParameters(doc.design, doc.controls);
+        } catch (const Error&) {
+            written = false;
+        }
+        EXPECT_EQ(written, r.written);
+        writeFileAtomically((seeds / r.name).string(), r.bytes);
+    }
 }
 
 TEST(Parameters, ExtensionRule) {

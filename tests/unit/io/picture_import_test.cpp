@@ -2,11 +2,17 @@
 #include "core/io/picture_import.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "core/base/error.h"
+#include "core/io/byte_stream.h"
+#include "core/io/design_limits.h"
 #include "core/io/picture_export.h"
+#include "core/io/picture_import_fit.h"
 #include "core/raster/bmp_codec.h"
 
 namespace orvex::io {
@@ -95,6 +101,193 @@ TEST(PictureImport, PicturesOverTheBudgetAreRefusedBeforeTheirPixels) {
         png[static_cast<size_t>(at) + 3] = 0x20;
     }
     EXPECT_THROW(decodePicture(png), Error);
+}
+
+// ---- pictures larger than a design file holds ---------------------------
+
+struct FitCase {
+    const char* name;
+    PictureSize from, to;
+};
+
+class FitPicture : public testing::TestWithParam<FitCase> {};
+
+// The largest size of the same proportions within the limit: one pixel more
+// on the leading side would pass it.
+TEST_P(FitPicture, LargestOfItsProportionsWithinTheLimit) {
+    const FitCase& c = GetParam();
+    const PictureSize got = fitPicture(c.from);
+    EXPECT_EQ(got, c.to);
+    EXPECT_LE(got.pixels(), kMaxPicturePixels);
+    if (got != c.from) {
+        const bool wide = c.from.width >= c.from.height;
+        const int64_t lead = (wide ? got.width : got.height) + 1;
+        const int64_t along = wide ? c.from.width : c.from.height, across = wide ? c.from.height : c.from.width;
+        const int64_t follow = std::max<int64_t>(1, std::llround(double(across) * double(lead) / double(along)));
+        EXPECT_GT(lead * follow, kMaxPicturePixels);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FitPicture,
+    testing::Values(FitCase{"Logo2897", {2897, 2897}, {2896, 2896}}, FitCase{"Photo4000x3000", {4000, 3000}, {3344, 2508}},
+                    FitCase{"Portrait3000x4000", {3000, 4000}, {2508, 3344}},
+                    FitCase{"ExactlyAtTheLimit", {4096, 2048}, {4096, 2048}},
+                    FitCase{"OnePixelOver", {4097, 2048}, {4096, 2048}}, FitCase{"Largest", {10000, 10000}, {2896, 2896}},
+                    FitCase{"Strip", {10000, 838}, {10000, 838}}, FitCase{"Thin", {10000, 840}, {9994, 839}}),
+    [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+
+// Five pictures of 2800 px (with the rest one pixel each) share the file's
+// pixels in proportion.
+TEST(FitFilePictures, AllShrinkInProportionWhenTogetherTheyPassTheFile) {
+    std::vector<PictureSize> sizes(kFilePictureCount, PictureSize{1, 1});
+    for (int i = 0; i < 5; ++i) sizes[static_cast<size_t>(i)] = {2800, 2800};
+    sizes[5] = {9000, 9000};
+    const std::vector<PictureSize> fitted = fitFilePictures(sizes);
+    int64_t total = 0;
+    for (const PictureSize& s : fitted) total += s.pixels();
+    EXPECT_LE(total, kMaxFilePixels);
+    EXPECT_GT(total, kMaxFilePixels - 4 * 2800 * 6);  // little is wasted by rounding
+    EXPECT_EQ(fitted[0], fitted[4]);
+    EXPECT_LT(fitted[0].width, 2800);
+    EXPECT_EQ(fitted[5].width, fitted[5].height);
+    EXPECT_EQ(fitted[9], (PictureSize{1, 1}));
+    // Within the limits nothing moves.
+    sizes.assign(kFilePictureCount, PictureSize{700, 800});
+    EXPECT_EQ(fitFilePictures(sizes), sizes);
+}
+
+// The box filter against the slow, obvious sum over covered areas.
+TEST(BoxReducer, EachPixelIsTheMeanOfTheAreaItCovers) {
+    std::mt19937 rng(3);
+    for (const auto& [from, to] : {std::pair{PictureSize{37, 23}, PictureSize{16, 9}}, {{10, 10}, {3, 7}},
+                                   {{5, 1}, {2, 1}}, {{64, 64}, {64, 13}}, {{9, 9}, {1, 1}}}) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(from.pixels()));
+        for (uint32_t& p : pixels) p = rng() & 0xFFFFFF;
+        for (const bool bottomUp : {false, true}) {
+            BoxReducer reducer(from, to);
+            for (int i = 0; i < from.height; ++i) {
+                const int y = bottomUp ? from.height - 1 - i : i;
+                reducer.row(y, pixels.data() + static_cast<size_t>(y) * from.width);
+            }
+            const raster::Bitmap out = reducer.finish();
+            ASSERT_EQ(out.width(), to.width);
+            ASSERT_EQ(out.height(), to.height);
+            const double sx = double(from.width) / to.width, sy = double(from.height) / to.height;
+            for (int ty = 0; ty < to.height; ++ty)
+                for (int tx = 0; tx < to.width; ++tx) {
+                    double sum[3] = {};
+                    for (int y = 0; y < from.height; ++y)
+                        for (int x = 0; x < from.width; ++x) {
+                            const double ox = std::max(0.0, std::min(x + 1.0, (tx + 1) * sx) - std::max(double(x), tx * sx));
+                            const double oy = std::max(0.0, std::min(y + 1.0, (ty + 1) * sy) - std::max(double(y), ty * sy));
+                            const uint32_t c = pixels[static_cast<size_t>(y) * from.width + x];
+                            for (int k = 0; k < 3; ++k) sum[k] += ox * oy * ((c >> (8 * k)) & 0xFF);
+                        }
+                    const TColor got = out.pixel(tx, ty);
+                    const int channels[3] = {colorRed(got), colorGreen(got), colorBlue(got)};
+                    for (int k = 0; k < 3; ++k)
+                        ASSERT_NEAR(channels[k], sum[k] / (sx * sy), 0.5 + 1e-9) << tx << "," << ty << " channel " << k;
+                }
+        }
+    }
+}
+
+// A 2897 x 2897 picture: a grid of coloured cells, so that rows or columns
+// out of place change the result.
+raster::Bitmap grid(int side) {
+    raster::Bitmap b(side, side, raster::PixelFormat::Rgb32);
+    for (int y = 0; y < side; ++y) {
+        uint32_t* row = b.row32(y);
+        for (int x = 0; x < side; ++x)
+            row[x] = static_cast<uint32_t>(makeColor((x * 7) & 0xFF, (y * 5) & 0xFF, ((x / 13 + y / 11) % 2) * 255));
+    }
+    return b;
+}
+
+// The same picture as an Adam7-interlaced RGBA PNG.
+std::vector<uint8_t> interlacedPng(const raster::Bitmap& b) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(b.width()), png_uint_32(b.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    std::vector<uint8_t> rgba(static_cast<size_t>(b.width()) * b.height() * 4);
+    std::vector<png_bytep> rows(static_cast<size_t>(b.height()));
+    for (int y = 0; y < b.height(); ++y) {
+        uint8_t* r = rgba.data() + static_cast<size_t>(y) * b.width() * 4;
+        rows[static_cast<size_t>(y)] = r;
+        for (int x = 0; x < b.width(); ++x) {
+            const TColor c = b.pixel(x, y);
+            r[4 * x] = uint8_t(colorRed(c)), r[4 * x + 1] = uint8_t(colorGreen(c)), r[4 * x + 2] = uint8_t(colorBlue(c));
+            r[4 * x + 3] = 255;
+        }
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Every lossless reader brings the picture down to the same pixels, whatever
+// order its rows come in, and says so.
+TEST(PictureImport, PicturesPastTheLimitAreBroughtDownAsTheyAreRead) {
+    const raster::Bitmap big = grid(2897);
+    const PictureSize fitted{2896, 2896};
+    BoxReducer reference({2897, 2897}, fitted);
+    for (int y = 0; y < 2897; ++y) reference.row(y, big.row32(y));
+    const raster::Bitmap expected = reference.finish();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+    } cases[] = {{"bmp", raster::encodeBmp(big, 24)}, {"png", encodePng(big)}, {"interlaced png", interlacedPng(big)}};
+    for (const auto& c : cases) {
+        const PictureFile read = decodePictureFile(c.file);
+        EXPECT_EQ(read.note, "рисунок уменьшен до 2896 × 2896 точек") << c.name;
+        EXPECT_TRUE(read.picture == expected) << c.name;
+    }
+    // A photo keeps its proportions; a JPEG within the limit stays as it was.
+    const raster::Bitmap photo(4000, 3000, raster::PixelFormat::Rgb32);
+    const PictureFile jpeg = decodePictureFile(encodeJpeg(photo));
+    EXPECT_EQ(jpeg.note, "рисунок уменьшен до 3344 × 2508 точек");
+    EXPECT_EQ(jpeg.picture.pixel(1000, 1000), clWhite);
+    EXPECT_EQ(decodePictureFile(encodeJpeg(raster::Bitmap(2896, 2896))).note, "");
+}
+
+// An 8-bit RLE BMP declaring width x height: one black run across the
+// bottom row, the rest left to palette entry 0 (white).
+std::vector<uint8_t> rleBmp(int32_t width, int32_t height) {
+    ByteWriter w;
+    const uint8_t pixels[] = {0, 2, 0, 0, 200, 1, 0, 1};  // delta to (0, 0), 200 black, end of bitmap
+    w.u8('B'), w.u8('M'), w.u32(14 + 40 + 8 + sizeof pixels), w.u32(0), w.u32(14 + 40 + 8);
+    w.u32(40), w.i32(width), w.i32(height), w.u8(1), w.u8(0), w.u8(8), w.u8(0), w.u32(1), w.u32(sizeof pixels);
+    w.u32(0), w.u32(0), w.u32(2), w.u32(0);
+    w.u32(0xFFFFFF), w.u32(0x000000);
+    w.bytes(pixels, sizeof pixels);
+    return std::move(w.data());
+}
+
+// A few bytes declaring a picture of the largest pixel count read at all:
+// brought down without ever holding it; past the BMP reader's limits it is
+// refused from the header.
+TEST(PictureImport, CompressedBombsAreReadWithinTheirBudget) {
+    const PictureFile read = decodePictureFile(rleBmp(10000, 10000));
+    EXPECT_EQ(read.note, "рисунок уменьшен до 2896 × 2896 точек");
+    EXPECT_EQ(read.picture.pixel(0, 0), clWhite);
+    const TColor bottom = read.picture.pixel(0, 2895);
+    EXPECT_LT(colorRed(bottom), 255);  // the black run, averaged into the last row
+    EXPECT_EQ(read.picture.pixel(100, 2895), clWhite);
+    EXPECT_THROW(decodePictureFile(rleBmp(32769, 100)), Error);
+    EXPECT_THROW(decodePictureFile(rleBmp(10000, 10001)), Error);
 }
 
 }  // namespace
