@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/base/error.h"
-#include "core/io/design_limits.h"
+#include "core/model/design_limits.h"
 #include "core/io/parameters.h"
 #include "core/raster/bitmap.h"
 #include "core/raster/bmp_codec.h"
@@ -118,14 +118,14 @@ inline io::Document documentFromBytes(const uint8_t* data, size_t size) {
     io::Document doc = writtenBaseDocument();
     const unsigned pictures = draw.byte() % 7;
     for (unsigned i = 0; i < pictures; ++i) {
-        const int slot = static_cast<int>(draw.byte() % io::kFilePictureCount);
+        const int slot = static_cast<int>(draw.byte() % model::kFilePictureCount);
         int width = 0, height = 0;
         switch (draw.byte() % 4) {
             case 0: width = 1 + int(draw.byte() % 64), height = 1 + int(draw.byte() % 64); break;
             case 1: width = 2894 + int(draw.byte() % 5), height = 2894 + int(draw.byte() % 5); break;
             case 2:
                 width = 256 + int(draw.u16() % 9745);
-                height = std::clamp(int(io::kMaxPicturePixels / width) + int(draw.byte() % 5) - 2, 1, raster::kMaxBitmapSide);
+                height = std::clamp(int(model::kMaxPicturePixels / width) + int(draw.byte() % 5) - 2, 1, raster::kMaxBitmapSide);
                 break;
             default: width = 2000 + int(draw.u16() % 900), height = 2000 + int(draw.u16() % 900); break;
         }
@@ -135,7 +135,7 @@ inline io::Document documentFromBytes(const uint8_t* data, size_t size) {
         if (slot < model::kCenterPictureCount) doc.design.centerPictures[slot + 1].bitmap = std::move(picture);
         else doc.design.underlinePictures[slot - model::kCenterPictureCount + 1] = std::move(picture);
     }
-    if (draw.byte() % 8 == 7) doc.design.outline.segmentCount = io::kMaxStoredSegments - 1 + int(draw.byte() % 3);
+    if (draw.byte() % 8 == 7) doc.design.outline.segmentCount = model::kMaxStoredSegments - 1 + int(draw.byte() % 3);
     return doc;
 }
 
@@ -144,14 +144,14 @@ inline io::Document documentFromBytes(const uint8_t* data, size_t size) {
 // same design without a word.
 inline std::string checkDocumentWrite(const uint8_t* data, size_t size) {
     const io::Document doc = documentFromBytes(data, size);
-    bool fits = doc.design.outline.segmentCount <= io::kMaxStoredSegments;
+    bool fits = doc.design.outline.segmentCount <= model::kMaxStoredSegments;
     int64_t total = 0;
-    for (int i = 0; i < io::kFilePictureCount; ++i) {
-        const raster::Bitmap& b = io::filePicture(doc.design, i);
-        fits = fits && int64_t(b.width()) * b.height() <= io::kMaxPicturePixels;
+    for (int i = 0; i < model::kFilePictureCount; ++i) {
+        const raster::Bitmap& b = model::filePicture(doc.design, i);
+        fits = fits && int64_t(b.width()) * b.height() <= model::kMaxPicturePixels;
         total += int64_t(b.width()) * b.height();
     }
-    fits = fits && total <= io::kMaxFilePixels;
+    fits = fits && total <= model::kMaxFilePixels;
     std::vector<uint8_t> bytes;
     try {
         bytes = io::writeParameters(doc.design, doc.controls);

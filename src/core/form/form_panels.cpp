@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/form/form_p.h"
-#include "core/io/design_limits.h"
+#include "core/model/design_limits.h"
 #include "core/raster/mask.h"
 
 namespace orvex::form {
@@ -102,9 +102,9 @@ void Form::openPicture(PictureSlot slot, const raster::Bitmap& loaded, int brigh
     brightness = std::clamp(brightness, 0, model::kMaxPictureBrightness);
     // A file must hold what is opened into it, or the design could not be
     // saved; the border picture is not kept in files.
-    if (slot == PictureSlot::Center) io::requirePictureRoom(design_, picture().bitmap, loaded);
+    if (slot == PictureSlot::Center) model::requirePictureRoom(design_, picture().bitmap, loaded);
     if (slot == PictureSlot::Underline)
-        io::requirePictureRoom(design_, design_.underlinePictures[currentRingLineIndex()], loaded);
+        model::requirePictureRoom(design_, design_.underlinePictures[currentRingLineIndex()], loaded);
     const raster::Bitmap mask = raster::uncolor(loaded, model::pictureThreshold(brightness), clBlack, raster::PixelFormat::Mono1);
     switch (slot) {
         case PictureSlot::Center: {

@@ -20,6 +20,14 @@
 
 namespace orvex::io {
 
+using model::kMaxStoredSegments;
+using model::PictureSize;
+using model::fitFilePictures;
+using model::filePictureName;
+using model::requireWritable;
+using model::kMaxParameterFileBytes;
+using model::kFilePictureCount;
+
 using model::TSealDesign;
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "core/form/controls.h"
 #include "core/form/form.h"
-#include "core/io/design_limits.h"
+#include "core/model/design_limits.h"
 #include "core/model/design.h"
 
 namespace orvex::io {

@@ -12,12 +12,19 @@
 
 #include "core/base/error.h"
 #include "core/base/files.h"
-#include "core/io/design_limits.h"
+#include "core/model/design_limits.h"
 #include "core/io/picture_import_fit.h"
 #include "core/io/picture_import_p.h"
 #include "core/raster/bmp_codec.h"
 
 namespace orvex::io {
+
+using model::PictureSize;
+using model::fitPicture;
+using model::reducedPictureNote;
+using model::kMaxPicturePixels;
+using model::kMaxImportSide;
+using model::kMaxImportPixels;
 
 namespace {
 

@@ -4,7 +4,7 @@
 // a BMP, so they stay readable by every version. An SVG is drawn (through
 // librsvg, opened on first use) on white, its longer side kSvgSide pixels:
 // about what a logo spans in a 2800 px render, so it stays sharp there.
-// A picture larger than a design file holds (design_limits.h) is brought
+// A picture larger than a design file holds (model/design_limits.h) is brought
 // down to the largest size of its proportions that fits, while it is read.
 #pragma once
 

@@ -7,6 +7,8 @@
 
 namespace orvex::io {
 
+using model::PictureSize;
+
 // In units where a source pixel is to.width wide and a target pixel
 // from.width wide, every overlap is a whole number; across a row the sums
 // stay below 2^32 (255 * 10000), down the rows below 2^64.

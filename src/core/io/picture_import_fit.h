@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/io/design_limits.h"
+#include "core/model/design_limits.h"
 #include "core/raster/bitmap.h"
 
 namespace orvex::io {
+
+using model::PictureSize;
 
 // Averages a source of `from` pixels into one of `to` pixels (no larger on
 // either side): each target pixel the mean of the source area it covers,

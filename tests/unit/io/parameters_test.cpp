@@ -20,6 +20,11 @@
 #include "fuzz/properties.h"
 
 namespace orvex::io {
+
+using model::kMaxStoredSegments;
+using model::filePicturePixels;
+using model::kMaxFilePixels;
+using model::kFilePictureCount;
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,12 +10,19 @@
 
 #include "core/base/error.h"
 #include "core/io/byte_stream.h"
-#include "core/io/design_limits.h"
+#include "core/model/design_limits.h"
 #include "core/io/picture_export.h"
 #include "core/io/picture_import_fit.h"
 #include "core/raster/bmp_codec.h"
 
 namespace orvex::io {
+
+using model::PictureSize;
+using model::fitPicture;
+using model::fitFilePictures;
+using model::kMaxPicturePixels;
+using model::kMaxFilePixels;
+using model::kFilePictureCount;
 namespace {
 
 // A 40 x 30 picture: red left half, blue right half, a black dot at (5, 5).

@@ -1,11 +1,11 @@
-#include "core/io/design_limits.h"
+#include "core/model/design_limits.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/base/error.h"
 
-namespace orvex::io {
+namespace orvex::model {
 
 namespace {
 
@@ -106,4 +106,4 @@ void requireWritable(const model::TSealDesign& design) {
                     " точек: во всех рисунках файла не больше " + std::to_string(kMaxFilePixels) + " точек");
 }
 
-}  // namespace orvex::io
+}  // namespace orvex::model

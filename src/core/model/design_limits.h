@@ -11,10 +11,10 @@
 #include "core/raster/bitmap.h"
 #include "core/raster/bmp_codec.h"
 
-namespace orvex::io {
+namespace orvex::model {
 
 // Outline segments: the records the design keeps.
-using model::kMaxStoredSegments;
+using ::orvex::model::kMaxStoredSegments;
 // Pixels each picture decodes to, and all the pictures of a file together
 // (5 center pictures and 50 underlines): a 2800 x 2800 logo fits, four of
 // them too, and opening a file never costs more than about 32 MB of pixels.
@@ -69,4 +69,4 @@ void requirePictureRoom(const model::TSealDesign& design, const raster::Bitmap& 
 // design would pass the limits above (its size aside, known once written).
 void requireWritable(const model::TSealDesign& design);
 
-}  // namespace orvex::io
+}  // namespace orvex::model
