@@ -269,6 +269,7 @@ export class DesignForm {
         w.control = button;
         w.show = (v) => {
           info.textContent = v && v.width ? `${v.width} × ${v.height} пикс.` : 'нет рисунка';
+          if (v && v.width && w.note) info.textContent += ` (${w.note})`;
         };
         row.append(el('span', { class: 'caption', text: f.caption }), el('span', { class: 'picture' }, button, info), input);
         break;
@@ -454,7 +455,10 @@ export class DesignForm {
   // message left from the one before no longer applies.
   switched(prefix) {
     const mine = (w) => w.f.key.startsWith(prefix);
-    for (const w of this.widgets.values()) if (mine(w)) this.setError(w, null);
+    for (const w of this.widgets.values()) if (mine(w)) {
+      this.setError(w, null);
+      w.note = '';
+    }
     this.showAll(this.dump, mine, true);
   }
 
@@ -462,7 +466,9 @@ export class DesignForm {
     const key = this.key(w);
     let message;
     try {
-      message = await this.core.call('picture', key, await file.arrayBuffer());
+      const answer = await this.core.call('picture', key, await file.arrayBuffer());
+      message = answer.error;
+      w.note = answer.note || '';
     } catch (e) {
       message = e.message;
     }

@@ -152,11 +152,13 @@ const ops = {
   set(key, text) {
     return { value: C.set(key, text) === 0 ? null : (C.error() || 'Ошибка') };
   },
+  // A picture set is { error } or { note }: what the import says of a
+  // picture it brought down to the size a design file holds.
   picture(key, bytes) {
     const path = '/tmp/pic';
     M.FS.writeFile(path, new Uint8Array(bytes));
     try {
-      return { value: C.set(key, '@' + path) === 0 ? null : (C.error() || 'Ошибка') };
+      return { value: C.set(key, '@' + path) === 0 ? { note: C.warnings() } : { error: C.error() || 'Ошибка' } };
     } finally {
       M.FS.unlink(path);
     }

@@ -48,6 +48,18 @@ test("a design orvex-cli made dumps as orvex-cli dumps it, and saves back unchan
   assert.ok(orvex.saveRvx().equals(bytes));
 });
 
+test('a picture larger than a design file holds is brought down as orvex-cli brings it, and said so', () => {
+  execFileSync('convert', ['-size', '5000x2500', 'xc:white', '-fill', 'black', '-draw', 'circle 2500,1250 2500,100', 'wide.png'],
+               { cwd: work });
+  run('new', 'pic.rvx');
+  run('set', 'pic.rvx', 'pic.rvx', 'centerPictures.1.bitmap=@wide.png');
+  orvex.check(orvex.call('orvex_new'));
+  orvex.M.FS.writeFile('/tmp/wide.png', fs.readFileSync(path.join(work, 'wide.png')));
+  orvex.set('centerPictures.1.bitmap', '@/tmp/wide.png');
+  assert.match(orvex.text('orvex_warnings'), /рисунок уменьшен до 4096 × 2048 точек/);
+  assert.ok(orvex.saveRvx().equals(fs.readFileSync(path.join(work, 'pic.rvx'))));
+});
+
 test('a broken file is refused and the design stays', () => {
   orvex.check(orvex.call('orvex_new'));
   orvex.set('upperText', 'ОСТАЁТСЯ');
