@@ -74,7 +74,7 @@ private:
     char separator_ = ',';
     // The record being read.
     std::vector<std::string> cells_;
-    size_t cellCount_ = 0, recordBytes_ = 0;
+    size_t recordBytes_ = 0;
     bool quoted_ = false, quotePending_ = false, crPending_ = false;
     bool fieldStarted_ = false, recordHasText_ = false;
     int line_ = 1, recordLine_ = 1;
