@@ -74,8 +74,8 @@ measure "csv 1.5 M rows skipped" "$cli" batch "Печать организаци
 measure "plate 2800 pdf" "$cli" plate --plate 2000x2000 p.pdf small.rvx:1000 small.rvx:1000 small.rvx:800
 measure "plate 2800 dxf 0.0005" "$cli" plate --plate 2000x2000 --flatten 0.0005 p.dxf small.rvx:1000 small.rvx:1000 small.rvx:800
 measure "plate 5001 pdf" "$cli" plate --plate 2000x2000 p.pdf small.rvx:1000 small.rvx:1000 small.rvx:1000 small.rvx:1000 small.rvx:1000 small.rvx:1
-measure "plate 180 pdf (made)" "$cli" plate --plate 2000x2000 p180.pdf small.rvx:180
-measure "plate 60 dxf 0.0005 (made)" "$cli" plate --plate 2000x2000 --flatten 0.0005 p60.dxf small.rvx:60
+measure "plate 120 pdf (made)" "$cli" plate --plate 2000x2000 p120.pdf small.rvx:120
+measure "plate 40 dxf 0.0005 (made)" "$cli" plate --plate 2000x2000 --flatten 0.0005 p40.dxf small.rvx:40
 measure "svg 300 blurred circles" "$cli" set seal.rvx s.rvx centerPictures.1.bitmap=@blur.svg
 measure "png 10000² in 24 KB" "$cli" set seal.rvx b.rvx centerPictures.1.bitmap=@bomb.png
 exit "$bad"

@@ -185,7 +185,7 @@ TEST_F(ExportCli, PlateLimitsAndMissingSeals) {
                              path("a.rvx") + ":300'");
     EXPECT_EQ(large.status, 1);
     EXPECT_NE(large.output.find("large.dxf: Файл пластины вышел бы около "), std::string::npos) << large.output;
-    EXPECT_NE(large.output.find("а можно не больше 192 МБ"), std::string::npos) << large.output;
+    EXPECT_NE(large.output.find("а можно не больше 128 МБ"), std::string::npos) << large.output;
     EXPECT_FALSE(fs::exists(path("many.pdf")));
     EXPECT_FALSE(fs::exists(path("large.dxf")));
 

@@ -132,19 +132,22 @@ namespace {
 // vertex as group codes and long reals), and the largest file it may write:
 // its peak memory, measured at 2.2 (SVG, EPS), 4.2 (PDF: the content is
 // copied while layered and packed) and 1.7 times the file (DXF, which also
-// holds the file in a memory file), stays under 500 MB.
+// holds the file in a memory file), stays well under 500 MB, and the time
+// of the largest plate under 10 s here (PDF's packing and DXF's numbers are
+// what it goes to; a plate at its limit took 9 s with the limits half as
+// large again, too near on a busy machine).
 struct WriterCost {
     double bytesPerPoint, bytesPerCopy;
     uint64_t maxBytes;
 };
 WriterCost writerCost(VectorKind kind) {
     switch (kind) {
-        case VectorKind::Svg: return {9.0, 200, uint64_t{200} << 20};
-        case VectorKind::Pdf: return {15.3, 200, uint64_t{96} << 20};
-        case VectorKind::Eps: return {15.3, 200, uint64_t{200} << 20};
-        case VectorKind::Dxf: return {50.6, 200, uint64_t{192} << 20};
+        case VectorKind::Svg: return {9.0, 200, uint64_t{128} << 20};
+        case VectorKind::Pdf: return {15.3, 200, uint64_t{64} << 20};
+        case VectorKind::Eps: return {15.3, 200, uint64_t{128} << 20};
+        case VectorKind::Dxf: return {50.6, 200, uint64_t{128} << 20};
     }
-    return {50.6, 200, uint64_t{96} << 20};
+    return {50.6, 200, uint64_t{64} << 20};
 }
 
 std::string megabytes(uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " МБ"; }

@@ -84,7 +84,7 @@ TEST(Plate, WritePlateChecksThenWritesThePage) {
     EXPECT_EQ(refusal([&] { writePlate({{dense, 10}}, settings, VectorKind::Pdf); }), "");
     const std::string over = refusal([&] { writePlate({{dense, 100}}, settings, VectorKind::Pdf); });
     EXPECT_EQ(over.rfind("Файл пластины вышел бы около ", 0), 0u) << over;
-    EXPECT_NE(over.find("а можно не больше 96 МБ"), std::string::npos) << over;
+    EXPECT_NE(over.find("а можно не больше 64 МБ"), std::string::npos) << over;
 }
 
 }  // namespace
