@@ -85,7 +85,7 @@ std::string keptCopiesNote(const std::string& path) {
         switch (copy.file) {
             case KeptCopy::State::CutShort:
                 note += "Сохранение в " + file + " было прервано, и файл записан не полностью; целый новый файл — " +
-                        kept + " рядом с ним";
+                        kept + " рядом с ним: откройте его и сохраните как " + file;
                 break;
             case KeptCopy::State::Different:
                 note += "Рядом с " + file + " лежит " + kept +
