@@ -190,8 +190,14 @@ struct JpegError {
     std::jmp_buf jump;
 };
 
+// How a JPEG's decoded rows hold their colours. Print shops' logos are CMYK
+// (or YCCK, which libjpeg turns back into CMYK); Photoshop and every writer
+// that puts Adobe's APP14 marker store those inks inverted, 255 for none.
+enum class JpegInks { Rgb, Cmyk, InvertedCmyk };
+
 // What a JPEG read keeps across the jump back to setjmp.
 struct JpegRows {
+    JpegInks inks = JpegInks::Rgb;
     std::vector<uint8_t> pixels;
     std::vector<uint32_t> colors;
     std::optional<BoxReducer> reducer;
@@ -199,8 +205,21 @@ struct JpegRows {
     PictureSize declared, to;
 };
 
-void rgbToColors(const uint8_t* p, int width, uint32_t* out) {
-    for (int x = 0; x < width; ++x, p += 3) out[x] = static_cast<uint32_t>(makeColor(p[0], p[1], p[2]));
+// An ink's complement as light: what is left of the paper's white by it.
+inline int inkLight(int ink, bool inverted) { return inverted ? ink : 255 - ink; }
+
+void jpegToColors(const uint8_t* p, JpegInks inks, int width, uint32_t* out) {
+    if (inks == JpegInks::Rgb) {
+        for (int x = 0; x < width; ++x, p += 3) out[x] = static_cast<uint32_t>(makeColor(p[0], p[1], p[2]));
+        return;
+    }
+    // The black ink darkens every channel: R = C'·K'/255, where X' = 255 − X.
+    const bool inverted = inks == JpegInks::InvertedCmyk;
+    for (int x = 0; x < width; ++x, p += 4) {
+        const int k = inkLight(p[3], inverted);
+        auto light = [&](int ink) { return (inkLight(ink, inverted) * k + 127) / 255; };
+        out[x] = static_cast<uint32_t>(makeColor(light(p[0]), light(p[1]), light(p[2])));
+    }
 }
 
 // A JPEG within the limits is decoded whole, as it always was; a larger one
@@ -233,7 +252,14 @@ Decoded decodeJpeg(const std::vector<uint8_t>& bytes) {
         jpeg_destroy_decompress(&info);
         throw *s.refused;
     }
-    info.out_color_space = JCS_RGB;
+    // libjpeg makes no RGB of inks: a CMYK or YCCK file is decoded as CMYK
+    // and laid on white here.
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        info.out_color_space = JCS_CMYK;
+        s.inks = info.saw_Adobe_marker ? JpegInks::InvertedCmyk : JpegInks::Cmyk;
+    } else {
+        info.out_color_space = JCS_RGB;
+    }
     if (s.to != s.declared) {
         info.scale_num = 1;
         for (const unsigned denom : {8u, 4u, 2u, 1u}) {
@@ -244,7 +270,7 @@ Decoded decodeJpeg(const std::vector<uint8_t>& bytes) {
     }
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width), height = static_cast<int>(info.output_height);
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(info.output_components);
     if (s.to != s.declared) {
         s.reducer.emplace(PictureSize{width, height}, s.to);
         s.pixels.resize(rowBytes);
@@ -253,7 +279,7 @@ Decoded decodeJpeg(const std::vector<uint8_t>& bytes) {
             const int y = static_cast<int>(info.output_scanline);
             JSAMPROW row = s.pixels.data();
             jpeg_read_scanlines(&info, &row, 1);
-            rgbToColors(s.pixels.data(), width, s.colors.data());
+            jpegToColors(s.pixels.data(), s.inks, width, s.colors.data());
             s.reducer->row(y, s.colors.data());
         }
     } else {
@@ -267,7 +293,8 @@ Decoded decodeJpeg(const std::vector<uint8_t>& bytes) {
     jpeg_destroy_decompress(&info);
     if (s.reducer) return {s.reducer->finish(), s.declared};
     raster::Bitmap out(width, height, raster::PixelFormat::Rgb32);
-    for (int y = 0; y < height; ++y) rgbToColors(s.pixels.data() + static_cast<size_t>(y) * rowBytes, width, out.row32(y));
+    for (int y = 0; y < height; ++y)
+        jpegToColors(s.pixels.data() + static_cast<size_t>(y) * rowBytes, s.inks, width, out.row32(y));
     return {std::move(out), s.declared};
 }
 

@@ -1,7 +1,8 @@
 // The pictures people have for a seal's logo, border or underline: BMP, PNG,
-// JPEG or SVG, told apart by their first bytes. Each is read as 32-bit colour;
-// the form makes it one-colour as it does a BMP, and design files keep it as
-// a BMP, so they stay readable by every version. An SVG is drawn (through
+// JPEG (a print shop's CMYK one too) or SVG, told apart by their first bytes.
+// Each is read as 32-bit colour; the form makes it one-colour as it does a
+// BMP, and design files keep it as a BMP, so they stay readable by every
+// version. An SVG is drawn (through
 // librsvg, opened on first use) on white, its longer side kSvgSide pixels:
 // about what a logo spans in a 2800 px render, so it stays sharp there.
 // A picture larger than a design file holds (model/design_limits.h) is brought

@@ -2,9 +2,13 @@
 #include "core/io/picture_import.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "core/io/picture_export.h"
 #include "core/io/picture_import_fit.h"
 #include "core/raster/bmp_codec.h"
+#include "export_tools.h"
 
 namespace orvex::io {
 
@@ -58,6 +63,107 @@ TEST(PictureImport, BmpPngAndJpegReadAsTheirPixels) {
             EXPECT_NEAR(colorBlue(got), colorBlue(want), c.tolerance) << c.name << " " << x << "," << y;
         }
     }
+}
+
+// Flat 16 x 16 blocks (whole JPEG blocks, whatever the sampling) of a red,
+// a blue, a dark grey that takes black ink, an orange and the paper.
+raster::Bitmap inkSample() {
+    const TColor blocks[] = {makeColor(220, 0, 0), makeColor(0, 0, 200), makeColor(60, 60, 60),
+                             makeColor(250, 180, 40), clWhite};
+    raster::Bitmap b(16 * 5, 16, raster::PixelFormat::Rgb32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < b.width(); ++x) b.setPixel(x, y, blocks[x / 16]);
+    return b;
+}
+
+// A CMYK JPEG written by libjpeg: `stored` CMYK or YCCK, with or without
+// Adobe's marker; with it the inks are written inverted, as Photoshop does.
+std::vector<uint8_t> cmykJpeg(const raster::Bitmap& rgb, J_COLOR_SPACE stored, bool adobe) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(rgb.width());
+    info.image_height = JDIMENSION(rgb.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
+    info.write_Adobe_marker = adobe ? TRUE : FALSE;
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(rgb.width()) * 4);
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            const TColor c = rgb.pixel(x, y);
+            const int light[3] = {colorRed(c), colorGreen(c), colorBlue(c)};
+            const int k = std::max({light[0], light[1], light[2]});  // the light black ink leaves
+            uint8_t* p = row.data() + 4 * x;
+            for (int i = 0; i < 3; ++i) p[i] = uint8_t(k == 0 ? 0 : 255 - (light[i] * 255 + k / 2) / k);
+            p[3] = uint8_t(255 - k);
+            if (adobe)
+                for (int i = 0; i < 4; ++i) p[i] = uint8_t(255 - p[i]);
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+void expectBlocksNear(const raster::Bitmap& read, const raster::Bitmap& original, int tolerance, const std::string& name) {
+    ASSERT_EQ(read.width(), original.width()) << name;
+    ASSERT_EQ(read.height(), original.height()) << name;
+    for (int x = 8; x < original.width(); x += 16) {
+        const TColor want = original.pixel(x, 8), got = read.pixel(x, 8);
+        EXPECT_NEAR(colorRed(got), colorRed(want), tolerance) << name << " block " << x / 16;
+        EXPECT_NEAR(colorGreen(got), colorGreen(want), tolerance) << name << " block " << x / 16;
+        EXPECT_NEAR(colorBlue(got), colorBlue(want), tolerance) << name << " block " << x / 16;
+    }
+}
+
+// Logos from print shops: CMYK, inverted under Adobe's marker, or YCCK.
+TEST(PictureImport, CmykJpegsReadAsTheColoursTheyPrint) {
+    const raster::Bitmap original = inkSample();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"cmyk", cmykJpeg(original, JCS_CMYK, false)},
+        {"adobe cmyk", cmykJpeg(original, JCS_CMYK, true)},
+        {"adobe ycck", cmykJpeg(original, JCS_YCCK, true)},
+    };
+    for (const auto& c : cases) expectBlocksNear(decodePicture(c.file), original, 6, c.name);
+
+    // As ImageMagick saves one (inverted, under Adobe's marker).
+    if (!testing::requireTool("convert")) return;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvex-cmyk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    testing::writeBytes(dir / "logo.png", encodePng(original));
+    const std::string command = "convert '" + (dir / "logo.png").string() + "' -colorspace CMYK -quality 95 '" +
+                                (dir / "logo.jpg").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    expectBlocksNear(loadPictureFile((dir / "logo.jpg").string()), original, 12, "imagemagick");
+    std::filesystem::remove_all(dir);
+}
+
+// A CMYK photo over the limit is brought down as it is read, like an RGB one.
+TEST(PictureImport, LargeCmykJpegIsBroughtDownInItsColours) {
+    raster::Bitmap photo(4000, 3000, raster::PixelFormat::Rgb32);
+    photo.fill(makeColor(220, 0, 0));
+    const PictureFile read = decodePictureFile(cmykJpeg(photo, JCS_CMYK, true));
+    EXPECT_EQ(read.note, "рисунок уменьшен до 3344 × 2508 точек");
+    const TColor got = read.picture.pixel(1000, 1000);
+    EXPECT_NEAR(colorRed(got), 220, 6);
+    EXPECT_NEAR(colorGreen(got), 0, 6);
+    EXPECT_NEAR(colorBlue(got), 0, 6);
 }
 
 TEST(PictureImport, TransparentPngIsPaperWhereClear) {
@@ -117,7 +223,7 @@ struct FitCase {
     PictureSize from, to;
 };
 
-class FitPicture : public testing::TestWithParam<FitCase> {};
+class FitPicture : public ::testing::TestWithParam<FitCase> {};
 
 // The largest size of the same proportions within the limit: one pixel more
 // on the leading side would pass it.
@@ -137,12 +243,12 @@ TEST_P(FitPicture, LargestOfItsProportionsWithinTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, FitPicture,
-    testing::Values(FitCase{"Logo2897", {2897, 2897}, {2896, 2896}}, FitCase{"Photo4000x3000", {4000, 3000}, {3344, 2508}},
+    ::testing::Values(FitCase{"Logo2897", {2897, 2897}, {2896, 2896}}, FitCase{"Photo4000x3000", {4000, 3000}, {3344, 2508}},
                     FitCase{"Portrait3000x4000", {3000, 4000}, {2508, 3344}},
                     FitCase{"ExactlyAtTheLimit", {4096, 2048}, {4096, 2048}},
                     FitCase{"OnePixelOver", {4097, 2048}, {4096, 2048}}, FitCase{"Largest", {10000, 10000}, {2896, 2896}},
                     FitCase{"Strip", {10000, 838}, {10000, 838}}, FitCase{"Thin", {10000, 840}, {9994, 839}}),
-    [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
 // Five pictures of 2800 px (with the rest one pixel each) share the file's
 // pixels in proportion.
