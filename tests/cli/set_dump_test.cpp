@@ -93,7 +93,8 @@ const EditCase kEdits[] = {
     {"picture5_integer", "centerPictures.5.widthPercent=-5", "centerPictures.4.widthPercent", "-5", {}},
     {"picture5_colour", "centerPictures.5.color=255", "centerPictures.4.color", "255", {}},
     {"picture5_picture", "centerPictures.5.bitmap=@p.bmp",
-     "centerPictures.4.bitmap.inkPixels", "2", {"centerPictures.4.bitmap.width", "centerPictures.4.bitmap.height"}},
+     "centerPictures.4.bitmap.inkPixels", "2",
+     {"centerPictures.4.bitmap.width", "centerPictures.4.bitmap.height", "centerPictures.4.heightPercent"}},
     // Border.
     {"border_number", "border.borderGap=0.75", "border.borderGap", "0.75", {"controls.texts.Edit3"}},
     {"border_number_clamped", "border.borderLine1Thickness=-3", "border.borderLine1Thickness", "0",
@@ -312,5 +313,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "а во всех рисунках файла не больше 33554432",
                      false}),
     [](const testing::TestParamInfo<LargePicture>& info) { return info.param.name; });
+
+// A 2:1 logo opened by set is drawn 2:1; the edits apply in their order, so
+// a percentage given after the picture is the one kept.
+TEST_F(SetDump, PictureKeepsItsProportionsUnlessALaterEditSaysOtherwise) {
+    orvex::raster::Bitmap wide(40, 20, orvex::raster::PixelFormat::Rgb32);
+    wide.fill(orvex::clBlack);
+    saveBytes(path("wide.png"), orvex::io::encodePng(wide));
+    const struct {
+        const char* name;
+        std::string edits;
+        std::string width, height;
+    } cases[] = {
+        {"picture", "centerPictures.1.bitmap=@wide.png", "90", "45"},
+        {"then a height", "centerPictures.1.bitmap=@wide.png centerPictures.1.heightPercent=70", "90", "70"},
+        {"a smaller box first", "centerPictures.1.widthPercent=60 centerPictures.1.heightPercent=60 "
+                                "centerPictures.1.bitmap=@wide.png", "60", "30"},
+        {"on another picture's panel", "centerPictures.3.bitmap=@wide.png", "90", "90"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run("set start.rvx out.rvx " + c.edits, dir_);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.output;
+        const JsonLeaves after = dump("out.rvx");
+        EXPECT_EQ(after.at("centerPictures.0.widthPercent"), c.width) << c.name;
+        EXPECT_EQ(after.at("centerPictures.0.heightPercent"), c.height) << c.name;
+        EXPECT_EQ(after.at("controls.texts.LabeledEdit12"), c.height) << c.name;  // the panel shows picture 1
+    }
+    EXPECT_EQ(dump("out.rvx").at("centerPictures.2.heightPercent"), "45");
+}
 
 }  // namespace

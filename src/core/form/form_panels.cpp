@@ -98,6 +98,28 @@ int Form::openingBrightness(PictureSlot slot) const {
     return slot == PictureSlot::Center ? design_.pictureBrightness : model::kDefaultPictureBrightness;
 }
 
+namespace {
+
+// A logo opened into a center picture is drawn in its own proportions: its
+// longer side takes the larger of the box's two percentages, so a box the
+// user sized keeps its size, and opening one logo after another of another
+// shape never shrinks it; the shorter side follows. With "Авторазмер" the
+// percentages are of the circle inside the rings, so they take the picture's
+// proportions; without it they scale the picture's own pixels, so they are
+// made equal. Either can be changed afterwards.
+void keepProportions(model::TCenterPicture& p, int width, int height) {
+    const int32_t kept = std::max(p.widthPercent, p.heightPercent);
+    if (kept <= 0 || width <= 0 || height <= 0) return;  // nothing is drawn either way
+    const auto follow = [&](int shorter, int longer) {
+        if (!p.autoSize) return kept;
+        return static_cast<int32_t>(std::max<int64_t>(1, (int64_t(kept) * shorter * 2 + longer) / (int64_t(longer) * 2)));
+    };
+    p.widthPercent = width >= height ? kept : follow(width, height);
+    p.heightPercent = height >= width ? kept : follow(height, width);
+}
+
+}  // namespace
+
 void Form::openPicture(PictureSlot slot, const raster::Bitmap& loaded, int brightness) {
     brightness = std::clamp(brightness, 0, model::kMaxPictureBrightness);
     // A file must hold what is opened into it, or the design could not be
@@ -115,6 +137,11 @@ void Form::openPicture(PictureSlot slot, const raster::Bitmap& loaded, int brigh
             model::TCenterPicture& p = picture();
             p.colorAtLoad = p.color;
             p.bitmap = mask;
+            keepProportions(p, mask.width(), mask.height());
+            for (const TextId percent : {labeledEdit(11), labeledEdit(12)}) {
+                showField(controls_, *fieldOf(percent), design_, locale_);  // stored already: no handler
+                followEdit(controls_, percent, locale_);
+            }
             break;
         }
         case PictureSlot::Underline: design_.underlinePictures[currentRingLineIndex()] = mask; break;

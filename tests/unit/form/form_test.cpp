@@ -326,5 +326,52 @@ TEST_F(FormTest, PicturesOpenAtTheirSlotsBrightness) {
     EXPECT_EQ(design.pictureBrightness, 200);  // only the center's moves the track bar
 }
 
+// A logo that is not square is drawn in its proportions: the longer side
+// takes the larger of the box's percentages, the shorter one follows (with
+// "Авторазмер"; without it the percentages scale the picture's own pixels
+// and are made equal).
+TEST_F(FormTest, CenterPictureOpensInItsProportions) {
+    const struct {
+        const char* name;
+        bool autoSize;
+        int32_t width, height;  // the box's percentages before
+        int pictureWidth, pictureHeight;
+        int32_t wantWidth, wantHeight;
+    } cases[] = {
+        {"wide logo", true, 90, 90, 40, 20, 90, 45},
+        {"tall logo", true, 90, 90, 20, 40, 45, 90},
+        {"tall after a wide one", true, 90, 45, 10, 30, 30, 90},
+        {"square after a wide one", true, 90, 45, 30, 30, 90, 90},
+        {"a box sized by the user", true, 60, 60, 30, 20, 60, 40},
+        {"a thin strip keeps a percent", true, 1, 1, 300, 2, 1, 1},
+        {"own pixels, scaled alike", false, 90, 45, 40, 20, 90, 90},
+        {"typed out of sight: left alone", true, -5, 0, 40, 20, -5, 0},
+    };
+    for (const auto& c : cases) {
+        design.centerPictures[2] = design.centerPictures[1];
+        form.showCenterPicture(2);
+        model::TCenterPicture& p = design.centerPictures[2];
+        p.autoSize = c.autoSize;
+        p.widthPercent = c.width, p.heightPercent = c.height;
+        raster::Bitmap logo(c.pictureWidth, c.pictureHeight, raster::PixelFormat::Rgb32);
+        logo.fill(clBlack);
+        form.openCenterPicture(logo);
+        EXPECT_EQ(p.widthPercent, c.wantWidth) << c.name;
+        EXPECT_EQ(p.heightPercent, c.wantHeight) << c.name;
+        // The panel shows them, its arrows step from them.
+        EXPECT_EQ(controls.text(labeledEdit(11)), std::to_string(c.wantWidth)) << c.name;
+        EXPECT_EQ(controls.text(labeledEdit(12)), std::to_string(c.wantHeight)) << c.name;
+        if (c.wantWidth > 0) {
+            EXPECT_EQ(controls.number(upDown(27)), c.wantWidth) << c.name;
+        }
+        form.showCenterPicture(1);
+        EXPECT_EQ(design.centerPictures[1].widthPercent, 90) << c.name;  // only the picture opened into
+    }
+    // Afterwards the user may set them as he likes.
+    form.showCenterPicture(2);
+    form.setText(labeledEdit(12), "80");
+    EXPECT_EQ(design.centerPictures[2].heightPercent, 80);
+}
+
 }  // namespace
 }  // namespace orvex::form
