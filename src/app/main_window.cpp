@@ -402,19 +402,26 @@ void MainWindow::updateEditActions() {
 QString MainWindow::nameOfChange(const io::Document& before, const io::Document& after) const {
     auto& a = const_cast<model::TSealDesign&>(before.design);
     auto& b = const_cast<model::TSealDesign&>(after.design);
+    auto differs = [&](const form::Field& f) {
+        for (int k = f.indexed() ? 1 : 0; k <= (f.indexed() ? f.count() : 0); ++k) {
+            const form::FieldRef ra = f.at(a, k), rb = f.at(b, k);
+            bool d;
+            if (auto p = std::get_if<text::StyledText*>(&ra)) d = !(**p == *std::get<text::StyledText*>(rb));
+            else if (auto q = std::get_if<raster::Bitmap*>(&ra)) d = !(**q == *std::get<raster::Bitmap*>(rb));
+            else if (auto o = std::get_if<model::TOutline*>(&ra)) d = !(**o == *std::get<model::TOutline*>(rb));
+            else d = form::numberIn(ra) != form::numberIn(rb);
+            if (d) return true;
+        }
+        return false;
+    };
+    // A picture opened sets the percentages of its box too: the step is the picture.
+    for (const form::Field& f : form::fields())
+        if (f.hook == form::Hook::Picture && differs(f)) return "Рисунок";
     for (const form::Field& f : form::fields()) {
         if (!f.editable() || f.hook == form::Hook::CurrentRingLine || f.hook == form::Hook::CurrentPicture ||
             f.hook == form::Hook::ActiveEditor)
             continue;
-        bool differs = false;
-        for (int k = f.indexed() ? 1 : 0; k <= (f.indexed() ? f.count() : 0) && !differs; ++k) {
-            const form::FieldRef ra = f.at(a, k), rb = f.at(b, k);
-            if (auto p = std::get_if<text::StyledText*>(&ra)) differs = !(**p == *std::get<text::StyledText*>(rb));
-            else if (auto q = std::get_if<raster::Bitmap*>(&ra)) differs = !(**q == *std::get<raster::Bitmap*>(rb));
-            else if (auto o = std::get_if<model::TOutline*>(&ra)) differs = !(**o == *std::get<model::TOutline*>(rb));
-            else differs = form::numberIn(ra) != form::numberIn(rb);
-        }
-        if (!differs) continue;
+        if (!differs(f)) continue;
         switch (f.hook) {
             case form::Hook::UpperText: return "Верхние строки";
             case form::Hook::LowerText: return "Нижние строки";
