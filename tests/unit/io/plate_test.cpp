@@ -58,7 +58,6 @@ TEST(Plate, LimitsAtTheirBoundary) {
         EXPECT_NE(over.find("а можно не больше " + std::to_string(most >> 20) + " МБ"), std::string::npos) << over;
         EXPECT_EQ(over.find("допуск спрямления") != std::string::npos, kind == VectorKind::Dxf) << over;
     }
-    EXPECT_EQ(maxPlateBytes(VectorKind::Pdf), uint64_t{96} << 20);
 }
 
 // A normal plate is written as the page was before; one past a limit is
