@@ -71,12 +71,17 @@ constexpr double kMarginMm = 20;
 constexpr double kSealTopMm = 62;
 // Room kept right of the true-size seal for its size written under it.
 constexpr double kLabelRoomMm = 32;
-constexpr double kGapMm = 12;
+constexpr double kGapMm = 10;
 constexpr double kMostEnlargedHeightMm = 130;
+constexpr double kMostEnlargedBottomMm = 235;
+// The size and the scale written under the true-size seal take this much.
+constexpr double kUnderTrueSizeMm = kProofClearMm + 11;
 constexpr double kMostSealWidthMm = kProofPageWidthMm - 2 * kMarginMm;
 constexpr double kMostSealHeightMm = 150;
 constexpr double kSignatureBaselineMm = 277;
 
+// What an ink box measured from curves may exceed its round size by.
+constexpr double kSlackMm = 1e-6;
 constexpr double kPointMm = geometry::kMmPerInch / 72;
 
 void check(cairo_status_t status) {
@@ -218,14 +223,18 @@ ProofLayout proofLayout(const TracedSeal& traced, double sideMm) {
                     " мм не помещается на макет формата A4");
     ProofLayout layout;
     layout.trueSize = {kMarginMm, kSealTopMm, ink.width, ink.height};
-    const double left = kMarginMm + std::max(ink.width, kLabelRoomMm) + kGapMm;
-    const double room = kProofPageWidthMm - kMarginMm - left;
+    // Beside the true-size seal and its size, or under them across the page.
+    const double besideLeft = kMarginMm + std::max(ink.width, kLabelRoomMm) + kGapMm;
+    const ProofBox beside{besideLeft, kSealTopMm, kProofPageWidthMm - kMarginMm - besideLeft, kMostEnlargedHeightMm};
+    const double belowTop = layout.trueSize.bottom() + kUnderTrueSizeMm + kGapMm;
+    const ProofBox below{kMarginMm, belowTop, kMostSealWidthMm, kMostEnlargedBottomMm - belowTop};
     for (const int scale : {3, 2})
-        if (scale * ink.width <= room && scale * ink.height <= kMostEnlargedHeightMm) {
-            layout.scale = scale;
-            layout.enlarged = {left, kSealTopMm, scale * ink.width, scale * ink.height};
-            break;
-        }
+        for (const ProofBox& room : {beside, below})
+            if (scale * ink.width <= room.width + kSlackMm && scale * ink.height <= room.height + kSlackMm) {
+                layout.scale = scale;
+                layout.enlarged = {room.left, room.top, scale * ink.width, scale * ink.height};
+                return layout;
+            }
     return layout;
 }
 
@@ -267,7 +276,7 @@ std::vector<uint8_t> encodeProofSheet(const model::TSealDesign& design, const Tr
         // The true-size seal, its size under it; the enlargement beside.
         const ProofBox& one = layout.trueSize;
         page.seal(traced, one.left - ink.left, one.top - ink.top, sideMm, design.inkColor);
-        const double labelTop = one.bottom() + kProofClearMm + 4;
+        const double labelTop = one.bottom() + kProofClearMm + 4;  // the capitals' tops kProofClearMm under the ink
         page.text(sealSizeText(design), x, labelTop, 12, bold.get(), kLabelRoomMm + kGapMm - 2);
         page.text("масштаб 1:1", x, labelTop + 5.5, 10, regular.get(), kLabelRoomMm + kGapMm - 2);
         double bottom = labelTop + 5.5;

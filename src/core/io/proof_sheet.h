@@ -55,10 +55,11 @@ struct ProofBox {
 
 // Where the seal goes. The true-size seal's ink is kept at least
 // kProofClearMm from any other mark on the page, so its extent can be
-// measured on a print. The enlargement is 3:1 when the seal's ink, three
-// times as large, fits beside the true-size seal (at most 170 mm across the
-// page's margins with the true-size seal and the gaps, 130 mm high), else
-// 2:1 on the same terms, else there is none: a seal that large reads at 1:1.
+// measured on a print. The enlargement is the largest of 3:1 and 2:1 that
+// fits the page, beside the true-size seal (right of it and its size, up to
+// 130 mm high) or else under it, across the margins (down to 235 mm from
+// the top, leaving room for the table and the signature); a seal too large
+// for 2:1 (a circle over about 52 mm) is shown at 1:1 alone, which reads.
 constexpr double kProofPageWidthMm = 210, kProofPageHeightMm = 297;
 constexpr double kProofClearMm = 5;
 struct ProofLayout {
