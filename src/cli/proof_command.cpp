@@ -1,6 +1,7 @@
 // orvex-cli proof: the proof a shop sends its client to sign before the
 // rubber is made (the page itself is io::encodeProofSheet's); batch --proof
 // writes one beside each row's output.
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -43,7 +44,10 @@ io::ProofFields proofFields(const std::string& shop) {
     return fields;
 }
 
-void saveProof(const std::string& out, const model::TSealDesign& design, const io::ProofFields& fields) {
+// A ring text that does not fit its ring is said on stderr after the
+// design's name, as render says it: the client is about to sign the seal.
+void saveProof(const std::string& out, const model::TSealDesign& design, const io::ProofFields& fields,
+               const std::string& designPath) {
     namingFile(out, [&] {
         model::TSealDesign drawn = design;
         const int side = io::tracingSize(drawn.outline.formSizeMm);
@@ -51,6 +55,8 @@ void saveProof(const std::string& out, const model::TSealDesign& design, const i
         raster::Bitmap seal(side, side, raster::PixelFormat::Rgb555, raster::Bitmap::Unfilled{});
         render::Renderer renderer(drawn);
         if (!renderer.preview(seal, 1)) throw Error(geometry::kOutlineNotReadyMessage);
+        for (const render::Renderer::Overflow& o : renderer.overflows())
+            std::fprintf(stderr, "%s: %s\n", quotedName(designPath).c_str(), render::describeOverflow(o).c_str());
         const io::MakerOptions maker;
         const io::TracedSeal traced = io::traceMask(io::inkMask(seal, maker.inkThreshold), io::TraceSettings{});
         writeFileAtomically(out, io::encodeProofSheet(design, traced, fields));
@@ -73,7 +79,7 @@ void saveTemplateProof(const std::string& out, const model::TSealDesign& filled,
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
     }
-    saveProof(out, filled, fields);
+    saveProof(out, filled, fields, templatePath);
 }
 
 int runProof(const std::vector<std::string>& args) {
@@ -95,7 +101,7 @@ int runProof(const std::vector<std::string>& args) {
     io::ProofFields fields = proofFields(shop);
     fields.order = order;
     fields.client = client;
-    saveProof(out, loadDesignOrStartup(files[0]), fields);
+    saveProof(out, loadDesignOrStartup(files[0]), fields, files[0]);
     return kExitOk;
 }
 

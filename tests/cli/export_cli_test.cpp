@@ -396,6 +396,12 @@ TEST_F(ProofCli, ProofOfADesign) {
         EXPECT_EQ(bad.status, 2) << args << "\n" << bad.output;
     }
     EXPECT_FALSE(fs::exists(path("x.png")) || fs::exists(path("x.pdf")));
+
+    // A ring text too long for its ring is said, as render says it.
+    ASSERT_EQ(run("set" + design + "'" + path("long.rvx") + "' 'upperText=" + std::string(90, 'W') + "'").status, 0);
+    const CliRun squeezed = run("proof '" + path("long.rvx") + "' '" + path("long.pdf") + "'");
+    EXPECT_EQ(squeezed.status, 0) << squeezed.output;
+    EXPECT_NE(squeezed.output.find("long.rvx: Верхняя строка 1 не помещается"), std::string::npos) << squeezed.output;
 }
 
 // batch --proof: a proof per row made, named by the output's pattern, with
