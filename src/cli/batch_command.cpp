@@ -40,6 +40,7 @@ std::string batchHelp() {
            "                       [--preview] [--transparent] " + kExportUsage + "\n"
            "                       " + kVectorUsage + "\n"
            "                       " + kTraceUsage + "\n"
+           "                       [--proof PROOF-PATTERN [--shop TEXT]]\n"
            "\n"
            "Makes one output per row of TABLE: the template filled with the row's cells and\n"
            "written under OUT-PATTERN with {Column} replaced by the row's cell, e.g.\n"
@@ -53,6 +54,9 @@ std::string batchHelp() {
            "Exit status 1 when any row failed. A summary goes to stderr at the end.\n"
            "Options:\n"
            "  --jobs N         rows made at once (default: the processor count)\n"
+           "  --proof PATTERN  also the client's proof of each row (see orvex-cli proof),\n"
+           "                   named as OUT-PATTERN is, e.g. 'proofs/{ИНН}.pdf'\n"
+           "  --shop TEXT      the shop's name on the proofs (default: $ORVEX_SHOP_NAME)\n"
            "  --size N, --dpi D, --preview, --transparent and the maker options as for render\n";
 }
 
@@ -64,6 +68,7 @@ struct Settings {
     bool previewMode = false, transparent = false;
     io::PictureKind kind = io::PictureKind::Unknown;
     bool rvx = false;
+    std::string proof, shop, templatePath;  // batch --proof
 };
 
 // Makes one row's output; an empty string when it was written, else why not.
@@ -81,11 +86,10 @@ std::string makeRow(const io::Document& templateDoc, const io::BatchJob& job, co
     render::Renderer renderer(design);
     if (!renderer.preview(seal, s.previewMode ? 0 : 1)) return geometry::kOutlineNotReadyMessage;
     if (!renderer.overflows().empty()) return render::describeOverflow(renderer.overflows().front());
-    if (s.rvx) {
-        io::saveParameters(job.output, doc);
-        return {};
-    }
-    io::saveSealPicture(job.output, designPicture(seal, doc.design, s.options, s.transparent));
+    if (s.rvx) io::saveParameters(job.output, doc);
+    else io::saveSealPicture(job.output, designPicture(seal, doc.design, s.options, s.transparent));
+    if (!job.proof.empty())
+        saveTemplateProof(job.proof, doc.design, s.templatePath, templateDoc.design, job.values, s.shop);
     return {};
 }
 
@@ -138,6 +142,8 @@ int runBatch(const std::vector<std::string>& args) {
         else if (a == "--size") s.size = in.intValue(a, 1, io::kMaxExportSize);
         else if (a == "--preview") s.previewMode = true;
         else if (a == "--transparent") s.transparent = true;
+        else if (a == "--proof") s.proof = in.value(a);
+        else if (a == "--shop") s.shop = in.value(a);
         else if (readExportOption(a, in, s.options)) continue;
         else if (isOption(a)) throw unknownOption(a);
         else words.push_back(a);
@@ -151,7 +157,9 @@ int runBatch(const std::vector<std::string>& args) {
         checkExportOptions(s.options, s.kind, false);
         if (s.size > 0 && s.options.dpi > 0) throw UsageError("--size and --dpi both set the size; give one");
     }
-    const std::string templatePath = io::templatePath(words[0]);
+    if (!s.proof.empty() && io::pictureKindOf(s.proof) != io::PictureKind::Pdf)
+        throw UsageError("--proof must end in .pdf: " + quotedName(s.proof));
+    const std::string templatePath = s.templatePath = io::templatePath(words[0]);
     if (templatePath.empty()) throw UsageError("no template is named " + quotedName(words[0]));
     const io::Document templateDoc = loadDocument(templatePath);
     // The table is read twice, a record at a time: first for what is wrong
@@ -167,12 +175,12 @@ int runBatch(const std::vector<std::string>& args) {
         std::vector<std::string> header;
         if (check.next(record)) header = std::move(record.cells);
         while (check.next(record)) ++rows;
-        io::BatchPlanner{std::move(header), placeholders, pattern};
+        io::BatchPlanner{std::move(header), placeholders, pattern, s.proof};
     });
     io::CsvReader reader = tableFile.reader();
     record = {};
     namingFile(words[1], [&] { return reader.next(record); });
-    io::BatchPlanner planner(std::move(record.cells), placeholders, pattern);
+    io::BatchPlanner planner(std::move(record.cells), placeholders, pattern, s.proof);
 
     // The font engine and the template are read once, before the children share them.
     {

@@ -47,6 +47,8 @@ int runFill(const std::vector<std::string>& args);
 std::string fillHelp();
 int runBatch(const std::vector<std::string>& args);
 std::string batchHelp();
+int runProof(const std::vector<std::string>& args);
+std::string proofHelp();
 
 const std::vector<Command>& commandTable() {
     static const std::vector<Command> table = {
@@ -60,6 +62,7 @@ const std::vector<Command>& commandTable() {
         {"templates", runTemplates, templatesHelp},
         {"fill", runFill, fillHelp},
         {"batch", runBatch, batchHelp},
+        {"proof", runProof, proofHelp},
     };
     return table;
 }

@@ -1,12 +1,17 @@
 // The commands of orvex-cli and what they share: exit codes and usage errors.
 #pragma once
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/quoting.h"
+
+namespace orvex::model {
+struct TSealDesign;
+}
 
 namespace orvex::cli {
 
@@ -47,6 +52,14 @@ struct Command {
     int (*run)(const std::vector<std::string>& args);
     std::string (*help)();  // what `orvex-cli NAME --help` prints
 };
+
+// The client's proof of a design filled from a template (batch --proof):
+// the template's name (its file's, without .rvx) and its values in the
+// template's order in the table; the shop's name is shop, else the
+// setting's. Failures become FileError naming out.
+void saveTemplateProof(const std::string& out, const model::TSealDesign& filled, const std::string& templatePath,
+                       const model::TSealDesign& templateDesign, const std::map<std::string, std::string>& values,
+                       const std::string& shop);
 
 // Every command the binary knows.
 const std::vector<Command>& commandTable();

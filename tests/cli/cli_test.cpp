@@ -643,6 +643,8 @@ const HelpCase kHelp[] = {
     {"retouch",
      {"--seed", "--lines", "--tolerance", "--ink RRGGBB", "rotate:A", "negative", "mirror", "blur:X,Y",
       "inaccuracy:X,Y", "auto", "fill:X,Y"}},
+    {"proof", {"DESIGN.rvx OUT.pdf", "--order", "--client", "--shop", "ORVEX_SHOP_NAME", "3:1", "2:1"}},
+    {"batch", {"--proof", "--shop"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandHelp, testing::ValuesIn(kHelp),

@@ -10,9 +10,12 @@
 #include <png.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/base/files.h"
 #include "core/raster/bmp_codec.h"
@@ -342,6 +345,94 @@ TEST_F(ExportCli, PlateOfTwelveSeals) {
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.output.find("помещается 4 из 40"), std::string::npos) << full.output;
     EXPECT_FALSE(fs::exists(path("full.pdf")));
+}
+
+}  // namespace
+
+namespace {
+
+class ProofCli : public CliFolderTest {
+protected:
+    ProofCli() : CliFolderTest("proof-cli") {}
+    // The page's text as pdftotext gives it back, and how many pages it has.
+    std::pair<std::string, std::string> read(const std::string& name) const {
+        const auto [s1, text] = orvex::io::testing::runCommand("pdftotext -enc UTF-8 '" + path(name) + "' -");
+        const auto [s2, info] = orvex::io::testing::runCommand("pdfinfo '" + path(name) + "'");
+        EXPECT_EQ(s1 | s2, 0) << text << info;
+        return {text, info};
+    }
+};
+
+// The proof of a design: the shop from the setting unless --shop names it,
+// the order and the client from the command line, today's date.
+TEST_F(ProofCli, ProofOfADesign) {
+    if (!orvex::io::testing::requireTool("pdftotext") || !orvex::io::testing::requireTool("pdfinfo")) return;
+    ASSERT_EQ(run("new '" + path("d.rvx") + "'").status, 0);
+    const std::string design = " '" + path("d.rvx") + "' ";
+    const CliRun r = runShell("ORVEX_SHOP_NAME='Штамп у дома' '" ORVEX_CLI "' proof" + design + "'" + path("p.pdf") +
+                              "' --order 17 --client 'ИП Петров'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%d.%m.%Y", std::localtime(&now));
+    const auto [text, info] = read("p.pdf");
+    for (const std::string& said : std::vector<std::string>{"Макет для согласования", "Штамп у дома", "Заказ № 17",
+                                                             "ИП Петров", "Ø 38 мм", today,
+                                                             "Макет согласован: ________ (подпись, дата)"})
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+    EXPECT_EQ(text.find("Шаблон"), std::string::npos) << "a plain design has no template:\n" << text;
+    EXPECT_NE(info.find("Pages:"), std::string::npos);
+
+    const CliRun shop = runShell("ORVEX_SHOP_NAME='Штамп у дома' '" ORVEX_CLI "' proof" + design + "'" +
+                                 path("s.pdf") + "' --shop 'Печати на Ленина'");
+    ASSERT_EQ(shop.status, 0) << shop.output;
+    const std::string shopText = read("s.pdf").first;
+    EXPECT_NE(shopText.find("Печати на Ленина"), std::string::npos) << shopText;
+    EXPECT_EQ(shopText.find("Штамп у дома"), std::string::npos) << shopText;
+
+    for (const std::string& args : std::vector<std::string>{"proof" + design + "'" + path("x.png") + "'", "proof" + design,
+                                   "proof" + design + "'" + path("x.pdf") + "' --order"}) {
+        const CliRun bad = run(args);
+        EXPECT_EQ(bad.status, 2) << args << "\n" << bad.output;
+    }
+    EXPECT_FALSE(fs::exists(path("x.png")) || fs::exists(path("x.pdf")));
+
+    // A ring text too long for its ring is said, as render says it.
+    ASSERT_EQ(run("set" + design + "'" + path("long.rvx") + "' 'upperText=" + std::string(90, 'W') + "'").status, 0);
+    const CliRun squeezed = run("proof '" + path("long.rvx") + "' '" + path("long.pdf") + "'");
+    EXPECT_EQ(squeezed.status, 0) << squeezed.output;
+    EXPECT_NE(squeezed.output.find("long.rvx: Верхняя строка 1 не помещается"), std::string::npos) << squeezed.output;
+}
+
+// batch --proof: a proof per row made, named by the output's pattern, with
+// the template's name and the row's values.
+TEST_F(ProofCli, BatchWritesAProofPerRow) {
+    if (!orvex::io::testing::requireTool("pdftotext") || !orvex::io::testing::requireTool("pdfinfo")) return;
+    {
+        std::ofstream f(path("clients.csv"));
+        f << "Название;ИНН;Город;ОГРН\n"
+             "РОМАШКА;7707083893;Тверь;1027700132195\n"
+             "ЛЮТИК;500100732259;Тула\n";  // a cell short: neither its output nor its proof
+    }
+    const CliRun r = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") +
+                         "/{ИНН}.png' --size 300 --proof '" + path("proofs") + "/{ИНН}.pdf' --shop 'Штамп у дома'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    ASSERT_TRUE(fs::exists(path("out/7707083893.png"))) << r.output;
+    ASSERT_TRUE(fs::exists(path("proofs/7707083893.pdf"))) << r.output;
+    EXPECT_FALSE(fs::exists(path("proofs/500100732259.pdf")));
+    const std::string text = read("proofs/7707083893.pdf").first;
+    for (const char* said : {"Печать организации", "РОМАШКА", "7707083893", "Тверь", "1027700132195", "Штамп у дома",
+                             "Макет согласован"})
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+
+    const CliRun png = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("o") +
+                           "/{ИНН}.png' --proof '" + path("p") + "/{ИНН}.png'");
+    EXPECT_EQ(png.status, 2) << png.output;
+    const CliRun lacking = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("o") +
+                               "/{ИНН}.png' --proof '" + path("p") + "/{Клиент}.pdf'");
+    EXPECT_EQ(lacking.status, 1) << lacking.output;
+    EXPECT_NE(lacking.output.find("«Клиент»"), std::string::npos) << lacking.output;
+    EXPECT_FALSE(fs::exists(path("o")) || fs::exists(path("p")));
 }
 
 }  // namespace

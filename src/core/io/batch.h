@@ -16,6 +16,7 @@ struct BatchJob {
     int line = 0;  // of the table, for messages
     std::map<std::string, std::string> values;
     std::string output;
+    std::string proof;  // the client's proof beside the output, when asked
 };
 
 struct BatchProblem {
@@ -40,17 +41,19 @@ std::string fileNamePart(const std::string& cell);
 class BatchPlanner {
 public:
     // Throws orvex::Error naming the columns the header lacks (the template's
-    // placeholders and the pattern's names).
-    BatchPlanner(std::vector<std::string> header, const std::vector<std::string>& placeholders, std::string pattern);
+    // placeholders and the patterns' names). A proof pattern, when given,
+    // names each row's proof by the same rules as its output.
+    BatchPlanner(std::vector<std::string> header, const std::vector<std::string>& placeholders, std::string pattern,
+                 std::string proofPattern = {});
 
     // A row's job, or why it is skipped: a number of cells other than the
-    // header's, no value for a placeholder or pattern name, or an output
-    // name an earlier row has.
+    // header's, no value for a placeholder or pattern name, or an output or
+    // proof name an earlier row (or the row's other file) has.
     bool plan(const CsvRecord& row, BatchJob& job, BatchProblem& problem);
 
 private:
     std::vector<std::string> header_, needed_;
-    std::string pattern_;
+    std::string pattern_, proofPattern_;
     std::map<std::string, int> taken_;  // output name -> the line that has it
 };
 
