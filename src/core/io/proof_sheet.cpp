@@ -15,6 +15,7 @@
 #include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/base/version.h"
+#include "core/io/traced_cairo.h"
 #include "core/io/vector_page.h"
 #include "core/platform/font_discovery.h"
 #include "core/platform/libraries.h"
@@ -27,24 +28,17 @@ namespace orvex::io {
 // loads (found among Cairo's own libraries), not the copy linked into
 // orvex-cli: a face must belong to the library that renders it.
 namespace lazy {
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_close_path)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_create)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_curve_to)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_destroy)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_fill)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_font_face_destroy)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_font_face_set_user_data)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_font_face_status)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_ft_font_face_create_for_ft_face)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_line_to)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_move_to)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_new_path)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_pdf_surface_create_for_stream)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_pdf_surface_set_metadata)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_restore)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_save)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_scale)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_set_fill_rule)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_set_font_face)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_set_font_size)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_set_line_width)
@@ -58,7 +52,6 @@ ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_surface_destroy)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_surface_finish)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_surface_status)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_text_extents)
-ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, cairo_translate)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, FT_Done_Face)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, FT_Init_FreeType)
 ORVEX_LAZY_FUNCTION(ORVEX_CAIRO_SONAME, FT_New_Face)
@@ -169,29 +162,7 @@ public:
     // The traced seal with its shorter side spanning sideMm and its top-left
     // corner at (left, top).
     void seal(const TracedSeal& seal, double left, double top, double sideMm, TColor ink) {
-        const int shorter = std::min(seal.width, seal.height);
-        if (seal.empty() || shorter <= 0) return;
-        lazy::cairo_save(cr_);
-        lazy::cairo_translate(cr_, left, top);
-        lazy::cairo_scale(cr_, sideMm / shorter, sideMm / shorter);
-        lazy::cairo_new_path(cr_);
-        size_t p = 0;
-        for (const TracedSeal::Op op : seal.ops) {
-            const auto& pt = seal.points;
-            switch (op) {
-                case TracedSeal::Op::Move: lazy::cairo_move_to(cr_, pt[p].x, pt[p].y), ++p; break;
-                case TracedSeal::Op::Line: lazy::cairo_line_to(cr_, pt[p].x, pt[p].y), ++p; break;
-                case TracedSeal::Op::Curve:
-                    lazy::cairo_curve_to(cr_, pt[p].x, pt[p].y, pt[p + 1].x, pt[p + 1].y, pt[p + 2].x, pt[p + 2].y);
-                    p += 3;
-                    break;
-                case TracedSeal::Op::Close: lazy::cairo_close_path(cr_); break;
-            }
-        }
-        lazy::cairo_restore(cr_);
-        lazy::cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-        lazy::cairo_set_source_rgb(cr_, colorRed(ink) / 255.0, colorGreen(ink) / 255.0, colorBlue(ink) / 255.0);
-        lazy::cairo_fill(cr_);
+        fillTracedSeal(cr_, seal, left, top, sideMm, ink);
         lazy::cairo_set_source_rgb(cr_, 0, 0, 0);
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/error.h"
+#include "core/io/traced_cairo.h"
 #include "core/io/vector_export.h"
 #include "core/platform/libraries.h"
 
@@ -53,9 +54,9 @@ void check(cairo_status_t status) {
     if (status != CAIRO_STATUS_SUCCESS) throw Error(std::string("Vector output failed: ") + lazy::cairo_status_to_string(status));
 }
 
-// The seal's path in the context's user space, the picture's shorter side
-// spanning sideUnits with its top-left corner at (left, top).
-void fillSeal(cairo_t* cr, const TracedSeal& seal, double left, double top, double sideUnits, TColor ink) {
+}  // namespace
+
+void fillTracedSeal(cairo_t* cr, const TracedSeal& seal, double left, double top, double sideUnits, TColor ink) {
     const int shorter = std::min(seal.width, seal.height);
     if (seal.empty() || shorter <= 0) return;
     lazy::cairo_save(cr);
@@ -88,7 +89,6 @@ void fillSeal(cairo_t* cr, const TracedSeal& seal, double left, double top, doub
     lazy::cairo_fill(cr);
 }
 
-}  // namespace
 
 raster::Bitmap rasteriseTraced(const TracedSeal& seal, int width, int height) {
     raster::Bitmap out(width, height, raster::PixelFormat::Mono1);
@@ -99,7 +99,7 @@ raster::Bitmap rasteriseTraced(const TracedSeal& seal, int width, int height) {
         Context cr(lazy::cairo_create(surface.get()));
         lazy::cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
         lazy::cairo_scale(cr.get(), static_cast<double>(width) / seal.width, static_cast<double>(height) / seal.height);
-        fillSeal(cr.get(), seal, 0, 0, std::min(seal.width, seal.height), clBlack);
+        fillTracedSeal(cr.get(), seal, 0, 0, std::min(seal.width, seal.height), clBlack);
         check(lazy::cairo_status(cr.get()));
     }
     lazy::cairo_surface_flush(surface.get());
