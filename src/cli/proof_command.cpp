@@ -11,12 +11,8 @@
 #include "cli/export_options.h"
 #include "core/base/error.h"
 #include "core/base/files.h"
-#include "core/geometry/outline.h"
 #include "core/io/proof_sheet.h"
-#include "core/io/seal_picture.h"
-#include "core/io/smooth_pictures.h"
 #include "core/model/placeholders.h"
-#include "core/render/renderer.h"
 
 namespace orvex::cli {
 
@@ -49,17 +45,10 @@ io::ProofFields proofFields(const std::string& shop) {
 void saveProof(const std::string& out, const model::TSealDesign& design, const io::ProofFields& fields,
                const std::string& designPath) {
     namingFile(out, [&] {
-        model::TSealDesign drawn = design;
-        const int side = io::tracingSize(drawn.outline.formSizeMm);
-        io::smoothPictures(drawn, side);
-        raster::Bitmap seal(side, side, raster::PixelFormat::Rgb555, raster::Bitmap::Unfilled{});
-        render::Renderer renderer(drawn);
-        if (!renderer.preview(seal, 1)) throw Error(geometry::kOutlineNotReadyMessage);
-        for (const render::Renderer::Overflow& o : renderer.overflows())
-            std::fprintf(stderr, "%s: %s\n", quotedName(designPath).c_str(), render::describeOverflow(o).c_str());
-        const io::MakerOptions maker;
-        const io::TracedSeal traced = io::traceMask(io::inkMask(seal, maker.inkThreshold), io::TraceSettings{});
-        writeFileAtomically(out, io::encodeProofSheet(design, traced, fields));
+        const io::DesignProof proof = io::proofOfDesign(design, fields);
+        for (const std::string& overflow : proof.overflows)
+            std::fprintf(stderr, "%s: %s\n", quotedName(designPath).c_str(), overflow.c_str());
+        writeFileAtomically(out, proof.pdf);
     });
 }
 

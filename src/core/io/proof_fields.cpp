@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/geometry/outline.h"
 #include "core/io/proof_sheet.h"
+#include "core/io/seal_picture.h"
+#include "core/io/smooth_pictures.h"
+#include "core/render/renderer.h"
 
 namespace orvex::io {
 
@@ -42,6 +46,21 @@ std::string sealSizeText(const model::TSealDesign& design) {
     }
     if (round) return "Ø " + proofMm(std::max(x1 - x0, y1 - y0)) + " мм";
     return proofMm(x1 - x0) + " × " + proofMm(y1 - y0) + " мм";
+}
+
+DesignProof proofOfDesign(const model::TSealDesign& design, const ProofFields& fields) {
+    model::TSealDesign drawn = design;
+    const int side = tracingSize(drawn.outline.formSizeMm);
+    smoothPictures(drawn, side);
+    raster::Bitmap seal(side, side, raster::PixelFormat::Rgb555, raster::Bitmap::Unfilled{});
+    render::Renderer renderer(drawn);
+    if (!renderer.preview(seal, 1)) throw Error(geometry::kOutlineNotReadyMessage);
+    DesignProof proof;
+    for (const render::Renderer::Overflow& o : renderer.overflows()) proof.overflows.push_back(render::describeOverflow(o));
+    const MakerOptions maker;
+    const TracedSeal traced = traceMask(inkMask(seal, maker.inkThreshold), TraceSettings{});
+    proof.pdf = encodeProofSheet(design, traced, fields);
+    return proof;
 }
 
 }  // namespace orvex::io

@@ -77,4 +77,15 @@ ProofLayout proofLayout(const TracedSeal& traced, double sideMm);
 std::vector<uint8_t> encodeProofSheet(const model::TSealDesign& design, const TracedSeal& traced,
                                       const ProofFields& fields);
 
+// The proof of a design: drawn as "Создать" draws it for a vector output
+// (pictures smooth, at the tracing size), traced, and laid on the page. The
+// ring texts that do not fit their rings are named (describeOverflow), for
+// the client is about to sign the seal. Throws as encodeProofSheet does, and
+// "Установите форму!" for a design whose outline is not placed.
+struct DesignProof {
+    std::vector<uint8_t> pdf;
+    std::vector<std::string> overflows;
+};
+DesignProof proofOfDesign(const model::TSealDesign& design, const ProofFields& fields);
+
 }  // namespace orvex::io
