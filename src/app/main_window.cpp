@@ -29,6 +29,7 @@
 #include "app/pages/page.h"
 #include "app/preview_window.h"
 #include "app/save_picture_dialog.h"
+#include "app/proof_dialog.h"
 #include "app/template_dialog.h"
 #include "core/base/error.h"
 #include "core/base/files.h"
@@ -183,7 +184,7 @@ const QKeySequence kNewKey(Qt::CTRL | Qt::Key_N), kOpenKey(Qt::CTRL | Qt::Key_O)
     kSaveAsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kPictureKey(Qt::CTRL | Qt::Key_E), kPrintKey(Qt::CTRL | Qt::Key_P),
     kUndoKey(Qt::CTRL | Qt::Key_Z), kRedoKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), kRedoKey2(Qt::CTRL | Qt::Key_Y),
     kAboutKey(Qt::Key_F1), kQuitKey(Qt::CTRL | Qt::Key_Q), kPlateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-    kTemplateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+    kTemplateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_N), kProofKey(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
 
 QString withKey(const char* hint, const QKeySequence& key) {
     return QString("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
@@ -218,6 +219,7 @@ void MainWindow::buildMenu() {
     recent_.fillMenu(recent, [this](const QString& name) { openDesign(name); });
     add(file, "N2", "Сохранить &рисунок печати", kPictureKey, [this] { askSaveSealPicture(); });
     add(file, "PlateAction", "Пластина для &гравировки…", kPlateKey, [this] { askMakePlate(); });
+    add(file, "ProofAction", "&Макет для согласования…", kProofKey, [this] { askMakeProof(); });
     file->addSeparator();
     add(file, "N6", "&Выход", kQuitKey, [this] { close(); });
     // Undo and redo: of the design's edits, or on the creation page of the
@@ -574,6 +576,7 @@ void MainWindow::newDesign() {
     commitHistory();
     pendingName_ = "Новая печать";
     pendingWhole_ = true;
+    templateOrigin_.reset();
     try {
         if (s.temp) {
             io::loadParameters(s.temp->newDesignTemplate(), s.doc, s.form.locale());
@@ -606,9 +609,18 @@ bool MainWindow::newFromTemplate(const QString& templatePath, const std::map<std
         s.showMessage(io::openFailureMessage(path, e.what()));
         return false;
     }
+    TemplateOrigin origin{QFileInfo(templatePath).completeBaseName().toStdString(), {}, {}, {}, {}};
+    for (const std::string& field : model::placeholderNames(doc.design)) {
+        const auto v = values.find(field);
+        origin.values.emplace_back(field, v == values.end() ? std::string() : v->second);
+    }
     model::fillPlaceholders(doc.design, values);
+    origin.upper = doc.design.upperText;
+    origin.lower = doc.design.lowerText;
+    origin.center = doc.design.center.centerText;
     // A new design with no file yet, edited from the start-up one: closing asks.
     newDesign();
+    templateOrigin_ = std::move(origin);
     commitHistory();
     pendingName_ = "Создание по шаблону";
     pendingWhole_ = true;
@@ -633,6 +645,7 @@ bool MainWindow::openFile(const std::string& name) {
         commitHistory();
         const io::ReadReport report = io::loadParameters(name, s.doc, s.form.locale());
         opened = true;
+        templateOrigin_.reset();
         pendingName_ = "Открытие «" + qstr(fileLabel(name)) + "»";
         pendingWhole_ = true;
         // One box for the whole file, over the window that shows it.
@@ -740,6 +753,52 @@ bool MainWindow::makePlate(const QString& fileName, const PlateRequest& request)
                           : current == name ? io::saveFailureMessage(name, e.what())
                                             : io::openFailureMessage(current, e.what())));
         return false;
+    }
+    return true;
+}
+
+bool MainWindow::askMakeProof() {
+    ProofDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const io::ProofFields fields = dialog.fields();
+    const QString name = QFileDialog::getSaveFileName(this, io::kProofTitle, QString(), "PDF (*.pdf)", nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    return !name.isEmpty() && makeProof(name, fields);
+}
+
+bool MainWindow::makeProof(const QString& fileName, const io::ProofFields& typed) {
+    AppState& s = *state_;
+    std::string name = ustr(fileName);
+    if (io::pictureKindOf(name) != io::PictureKind::Pdf) name += ".pdf";
+    io::ProofFields fields = typed;
+    const model::TSealDesign& d = s.doc.design;
+    if (templateOrigin_ && templateOrigin_->upper == d.upperText && templateOrigin_->lower == d.lowerText &&
+        templateOrigin_->center == d.center.centerText) {
+        fields.templateName = templateOrigin_->name;
+        fields.values = templateOrigin_->values;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    io::DesignProof proof;
+    try {
+        proof = io::proofOfDesign(d, fields);
+    } catch (const Error& e) {
+        QApplication::restoreOverrideCursor();
+        errorMessage(e.what());
+        return false;
+    }
+    try {
+        writeFileAtomically(name, proof.pdf);
+    } catch (const Error& e) {
+        QApplication::restoreOverrideCursor();
+        errorMessage(qstr(io::saveFailureMessage(name, e.what())));
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    // The client is about to sign the seal: a ring text squeezed into its ring is said.
+    if (!proof.overflows.empty()) {
+        std::string said;
+        for (const std::string& o : proof.overflows) said += (said.empty() ? "" : "\n") + o;
+        s.showWarning(said);
     }
     return true;
 }

@@ -9,6 +9,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_state.h"
@@ -18,6 +21,8 @@
 #include "app/plate_dialog.h"
 #include "app/save_picture_dialog.h"
 #include "app/unsaved_guard.h"
+#include "core/io/proof_sheet.h"
+#include "core/text/styled_text.h"
 
 class QAction;
 class QScrollArea;
@@ -87,6 +92,13 @@ public:
     // name's extension (.pdf, .svg, .eps, .dxf). False when it could not be
     // made (the user was told).
     bool makePlate(const QString& fileName, const PlateRequest& request);
+    // "Макет для согласования": the proof dialog, then where to write it.
+    bool askMakeProof();
+    // Writes the proof of the window's design (a .pdf is added to a name
+    // without it). A design created from a template and not edited since
+    // carries the template's name and the values filled in. False when it
+    // could not be made (the user was told).
+    bool makeProof(const QString& fileName, const io::ProofFields& fields);
     // A file opened by the user under its exact name (recent files, a drop,
     // the command line), after the question.
     void openDesign(const QString& fileName);
@@ -160,6 +172,14 @@ private:
     QTimer historyTimer_;  // commits the step of a burst of handlers
     QString pendingName_;  // the next step's name when the window knows it (open, new)
     bool pendingWhole_ = false;
+    // The template and values the design was last created from, and its
+    // texts then: a proof names them while the texts are still those.
+    struct TemplateOrigin {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> values;
+        text::StyledText upper, lower, center;
+    };
+    std::optional<TemplateOrigin> templateOrigin_;
     QTimer captionTimer_;  // one comparison for a whole burst of edits
 };
 

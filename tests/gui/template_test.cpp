@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "app/main_window.h"
+#include "app/proof_dialog.h"
 #include "app/template_dialog.h"
 #include "core/io/templates.h"
 #include "golden/golden_image.h"
@@ -77,6 +80,45 @@ private slots:
                 for (int x = 0; x < seal.width(); ++x) differ += seal.pixel(x, y) != expected.pixel(x, y);
             QVERIFY2(differ == 0, (caseName + ": " + std::to_string(differ) + " pixels differ").c_str());
         }
+    }
+
+    // "Макет для согласования" of a design made from a template carries the
+    // template's values while its texts are still the filled ones; the
+    // dialog remembers the shop.
+    void proofOfATemplatesDesignNamesItsValues() {
+        MainWindow w({'.', ","});
+        w.state().showWarning = [](const std::string& text) { qFatal("unexpected warning: %s", text.c_str()); };
+        QVERIFY(w.newFromTemplate(QString::fromStdString(orvex::io::templatePath("Печать организации")),
+                                  {{"Название", "РОМАШКА"}, {"ОГРН", "1026900000000"}, {"ИНН", "6901234567"},
+                                   {"Город", "Тверь"}}));
+        QTemporaryDir dir;
+        orvex::io::ProofFields fields;
+        fields.order = "117";
+        fields.client = "ООО Ромашка";
+        QVERIFY(w.makeProof(dir.filePath("proof"), fields));  // .pdf added
+        auto text = [&](const QString& pdf) {
+            const std::string out = dir.filePath("proof.txt").toStdString();
+            const std::string command = "pdftotext -layout '" + pdf.toStdString() + "' '" + out + "'";
+            if (std::system(command.c_str()) != 0) return std::string("pdftotext failed");
+            std::ifstream in(out);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        const std::string filled = text(dir.filePath("proof.pdf"));
+        for (const char* expected : {"Макет для согласования", "117", "ООО Ромашка", "Печать организации", "6901234567",
+                                     "Макет согласован"})
+            QVERIFY2(filled.find(expected) != std::string::npos, (std::string(expected) + " in:\n" + filled).c_str());
+
+        // Edited since: the values no longer say what the seal holds.
+        orvex::text::StyledText& center = w.state().doc.design.center.centerText;
+        center.append(U"!", center.styles().back());
+        QVERIFY(w.makeProof(dir.filePath("edited.pdf"), fields));
+        QVERIFY(text(dir.filePath("edited.pdf")).find("6901234567") == std::string::npos);
+
+        orvex::app::ProofDialog dialog(nullptr);
+        dialog.findChild<QLineEdit*>("ProofShop")->setText("Мастерская «Штамп»");
+        QCOMPARE(dialog.fields().shop, std::string("Мастерская «Штамп»"));
+        orvex::app::ProofDialog again(nullptr);
+        QCOMPARE(again.findChild<QLineEdit*>("ProofShop")->text(), QString("Мастерская «Штамп»"));
     }
 
 private:
