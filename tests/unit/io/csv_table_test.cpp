@@ -180,7 +180,11 @@ TEST(Csv, EncodingIsDecidedOnTheHead) {
         readCsv(bytes(head + "1;" + text::toCp1251(U"Москва") + "\n"));
         FAIL() << "read";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("строка " + std::to_string(lines + 1) + ": текст не в UTF-8", 0), 0u)
+        // The stray byte is the first of "Москва", after the line's "1;".
+        EXPECT_EQ(std::string(e.what()).rfind("строка " + std::to_string(lines + 1) + ", байт " +
+                                                  std::to_string(head.size() + 2) + ": текст не в UTF-8",
+                                              0),
+                  0u)
             << e.what();
     }
     // A UTF-8 sequence cut by the head's end is judged with its rest.
