@@ -286,15 +286,14 @@ int runBatch(const std::vector<std::string>& args) {
     };
     std::deque<Said> said;  // from the oldest row not yet reported
     uint64_t saidFirst = 0;  // the sequence number of said.front()
-    size_t made = 0, skipped = 0, failed = 0, reported = 0;
+    size_t made = 0, skipped = 0, failed = 0;
     TerminalProgress terminal;
     ProgressSink* bar = terminal.ifTerminal();
     auto report = [&] {
         for (; !said.empty() && said.front().state != Said::Making; said.pop_front(), ++saidFirst) {
             const Said& r = said.front();
             if (r.state != Said::Failed) continue;
-            ++failed;
-            if (++reported > kMostReported) continue;
+            if (++failed > kMostReported) continue;
             if (bar) bar->clear();
             const std::string where = r.column.empty() ? "" : ", столбец «" + quotedName(r.column) + "»";
             std::fprintf(stderr, "%s, строка %d%s: %s\n", quotedName(words[1]).c_str(), r.line, where.c_str(),
@@ -332,8 +331,9 @@ int runBatch(const std::vector<std::string>& args) {
     };
     bool tableDone = false;
     while (!signals.arrived()) {
-        if (tableDone || static_cast<int>(running.size()) >= jobs || said.size() >= kMostWaiting) {
-            if (running.empty()) break;
+        const bool full = static_cast<int>(running.size()) >= jobs || (said.size() >= kMostWaiting && !running.empty());
+        if (tableDone && running.empty()) break;
+        if (tableDone || full) {
             if (!waitForAny()) break;
             continue;
         }
@@ -389,7 +389,7 @@ int runBatch(const std::vector<std::string>& args) {
     report();
     if (bar) bar->clear();
 
-    if (reported > kMostReported) std::fprintf(stderr, "… и ещё строк с ошибками: %zu\n", reported - kMostReported);
+    if (failed > kMostReported) std::fprintf(stderr, "… и ещё строк с ошибками: %zu\n", failed - kMostReported);
     std::string summary = (signal ? "прервано: сделано " : "сделано ") + std::to_string(made + skipped) + " из " +
                           std::to_string(rows) + " строк";
     if (skipped > 0) summary += ", пропущено " + std::to_string(skipped) + " готовых";

@@ -86,6 +86,7 @@ public:
         return n;
     }
 
+    size_t heldBytes() const { return buf_.capacity() + out_.capacity(); }
     // Of the first unit that was no character, from the file's start.
     uint64_t badOffset() const { return badOffset_; }
 
@@ -93,7 +94,7 @@ private:
     bool byte(uint8_t& b) {
         if (at_ == size_) {
             if (ended_) return false;
-            buf_.resize(kCsvChunkBytes);
+            if (buf_.size() != kCsvChunkBytes) buf_ = std::vector<uint8_t>(kCsvChunkBytes);  // the head is read
             at_ = 0;
             size_ = raw_(buf_.data(), buf_.size());
             if (size_ == 0) return ended_ = true, false;
@@ -134,7 +135,21 @@ private:
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             return bad(at), true;
         }
-        out_ = text::toUtf8(std::u32string_view(&cp, 1));
+        if (cp < 0x80) {
+            out_ += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out_ += static_cast<char>(0xC0 | cp >> 6);
+            out_ += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out_ += static_cast<char>(0xE0 | cp >> 12);
+            out_ += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out_ += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out_ += static_cast<char>(0xF0 | cp >> 18);
+            out_ += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            out_ += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out_ += static_cast<char>(0x80 | (cp & 0x3F));
+        }
         return true;
     }
 
@@ -169,7 +184,7 @@ CsvReader::CsvReader(Source source, CsvEncoding encoding) : source_(std::move(so
 size_t CsvReader::heldBytes() const {
     size_t n = chunk_.capacity() + cells_.capacity() * sizeof(std::string) + field_.capacity();
     for (const std::string& c : cells_) n += c.capacity();
-    return n;
+    return n + (utf16_ ? utf16_->heldBytes() : 0);
 }
 
 bool CsvReader::fill() {

@@ -225,22 +225,33 @@ TEST(Csv, LimitsNameTheLineAndTheColumn) {
 // the reader has taken the head and a chunk, holding no more than those and
 // one record at the limits.
 TEST(Csv, AnEndlessRowIsRefusedInBoundedMemory) {
-    // A quote, then the pattern over and over.
-    for (const std::string pattern : {";", "a", "a\n"}) {
-        uint64_t given = 0;
-        CsvReader reader([&](uint8_t* into, size_t most) {
-            if (given >= (uint64_t{64} << 20)) return size_t{0};  // an end, so a missed limit fails instead of hanging
-            for (size_t i = 0; i < most; ++i)
-                into[i] = given + i == 0 ? '"' : static_cast<uint8_t>(pattern[(given + i) % pattern.size()]);
-            given += most;
-            return most;
-        });
-        CsvRecord record;
-        EXPECT_THROW(reader.next(record), Error) << pattern;
-        EXPECT_LE(given, kCsvEncodingHeadBytes + kCsvChunkBytes) << pattern;
-        EXPECT_LE(reader.heldBytes(),
-                  kCsvEncodingHeadBytes + kMaxCsvRecordBytes + kMaxCsvCellBytes + kMaxCsvColumns * sizeof(std::string))
-            << pattern;
+    // A quote, then the pattern over and over; in UTF-16 each character takes
+    // two bytes after the byte order mark, and the converter one more chunk.
+    for (const bool utf16 : {false, true}) {
+        for (const std::string pattern : {";", "a", "a\n"}) {
+            uint64_t given = 0;
+            auto character = [&](uint64_t k) { return k == 0 ? '"' : pattern[k % pattern.size()]; };
+            CsvReader reader([&](uint8_t* into, size_t most) {
+                if (given >= (uint64_t{64} << 20)) return size_t{0};  // an end, so a missed limit fails instead of hanging
+                for (size_t i = 0; i < most; ++i) {
+                    const uint64_t k = given + i;
+                    into[i] = !utf16 ? static_cast<uint8_t>(character(k))
+                              : k < 2 ? (k == 0 ? 0xFF : 0xFE)
+                              : (k - 2) % 2 == 0 ? static_cast<uint8_t>(character((k - 2) / 2))
+                                                 : 0;
+                }
+                given += most;
+                return most;
+            });
+            CsvRecord record;
+            EXPECT_THROW(reader.next(record), Error) << pattern << utf16;
+            EXPECT_EQ(reader.utf16(), utf16);
+            const size_t converter = utf16 ? kCsvChunkBytes : 0;
+            EXPECT_LE(given, (utf16 ? 2 : 1) * (kCsvEncodingHeadBytes + kCsvChunkBytes) + converter) << pattern << utf16;
+            EXPECT_LE(reader.heldBytes(), kCsvEncodingHeadBytes + kMaxCsvRecordBytes + kMaxCsvCellBytes +
+                                              kMaxCsvColumns * sizeof(std::string) + converter + 16)
+                << pattern << utf16;
+        }
     }
 }
 
