@@ -230,9 +230,10 @@ void CsvReader::start() {
 }
 
 // UTF-8 when the head is well formed. A head with stray bytes is
-// Windows-1251 unless it holds more UTF-8 Cyrillic letters (D0 xx, D1 xx)
-// than stray bytes: that is a UTF-8 table with a line pasted from
-// elsewhere, which Windows-1251 would turn into nonsense everywhere else.
+// Windows-1251 unless it says it is UTF-8 (a byte order mark) or holds more
+// UTF-8 Cyrillic letters (D0 xx, D1 xx) than stray bytes: that is a UTF-8
+// table with a line pasted from elsewhere, which Windows-1251 would turn
+// into nonsense everywhere else.
 void CsvReader::checkHead() {
     const std::string_view head(reinterpret_cast<const char*>(chunk_.data()), size_);
     size_t stray = 0, cyrillic = 0, firstStray = std::string_view::npos;
@@ -250,7 +251,7 @@ void CsvReader::checkHead() {
     }
     if (stray == 0) {
         encoding_ = CsvEncoding::Utf8;
-    } else if (cyrillic > stray) {
+    } else if (cyrillic > stray || at_ == 3) {
         int line = 1;
         for (size_t i = at_; i < firstStray; ++i)
             line += head[i] == '\n' || (head[i] == '\r' && (i + 1 == size_ || head[i + 1] != '\n'));

@@ -33,13 +33,14 @@ inline constexpr size_t kMaxCsvRecordBytes = size_t{256} << 10;
 // The encoding is decided on the first megabyte (after a byte order mark):
 // UTF-8 when it is well formed there, Windows-1251 otherwise. A UTF-16 byte
 // order mark (FF FE or FE FF) makes it UTF-16, converted to UTF-8 as it is
-// read. A table that is UTF-8 with some bytes that are not (more Cyrillic
-// UTF-8 letters in the head than stray bytes), or that turns out not to be
-// UTF-8 further on, is refused naming the line and the byte offset (from 0,
-// as a hex editor counts) of the first stray byte rather than read as a
-// mixture. The byte 0x98, which Windows-1251 leaves undefined (Windows
-// itself turns it into an invisible control character), is refused the same
-// way: a seal has no use for it and a table holding it is not what it seems.
+// read. A table that is UTF-8 with some bytes that are not (it begins with a
+// UTF-8 byte order mark, or its head has more Cyrillic UTF-8 letters than
+// stray bytes), or that turns out not to be UTF-8 further on, is refused
+// naming the line and the byte offset (from 0, as a hex editor counts) of
+// the first stray byte rather than read as a mixture. The byte 0x98, which
+// Windows-1251 leaves undefined (Windows itself turns it into an invisible
+// control character), is refused the same way: a seal has no use for it and
+// a table holding it is not what it seems.
 inline constexpr size_t kCsvEncodingHeadBytes = size_t{1} << 20;
 // What the reader asks its source for at a time once the head is read.
 inline constexpr size_t kCsvChunkBytes = size_t{64} << 10;

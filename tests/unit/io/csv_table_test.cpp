@@ -152,6 +152,8 @@ TEST(Csv, MixedAndUndefinedBytesAreNamed) {
         {"a UTF-8 table with one line from Windows-1251",
          "Название;Город\nРОМАШКА;Москва\n" + text::toCp1251(U"ЛЮТИК;Тверь") + "\nВАСИЛЁК;Тула\n",
          "строка 3, байт 56: текст не в UTF-8, хотя остальная таблица в UTF-8"},
+        {"a UTF-8 byte order mark before Windows-1251", "\xEF\xBB\xBF" + text::toCp1251(U"Название;Город\n"),
+         "строка 1, байт 3: текст не в UTF-8, хотя остальная таблица в UTF-8"},
         // "Р»" is D0 BB, well-formed UTF-8 (л); the rest is not.
         {"Windows-1251 with a pair that reads as UTF-8", text::toCp1251(U"Название;Город\n«ВЕТЕР»;Москва\n"), ""},
         {"0x98, which Windows-1251 leaves undefined", text::toCp1251(U"Название;Город\nЛУЧ;Тверь") + "\x98\n",
