@@ -29,7 +29,7 @@ char separatorOf(const uint8_t* text, size_t size) {
 
 constexpr const char* kNotUtf8 = "текст не в UTF-8, хотя начало таблицы в UTF-8: сохраните таблицу в одной кодировке";
 constexpr const char* kMixed = "текст не в UTF-8, хотя остальная таблица в UTF-8: сохраните таблицу в одной кодировке";
-constexpr const char* kNotUtf16 = "в тексте UTF-16 половина пары без второй: таблица повреждена";
+constexpr const char* kNotUtf16 = "текст UTF-16 повреждён (половина пары знаков или лишний байт)";
 
 // The byte a UTF-16 unit that is no character becomes: no UTF-8 holds it,
 // so the reader's own check stops there.

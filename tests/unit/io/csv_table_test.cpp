@@ -131,13 +131,17 @@ TEST(Csv, Utf16WithByteOrderMark) {
         EXPECT_EQ(readCsv(bytes(text)).separator, '\t');
         EXPECT_FALSE(readCsv(bytes(text)).windows1251);
     }
-    // A lone half of a surrogate pair is named by its line and its byte.
-    std::string broken = utf16(U"a\tb\n1\t", false) + std::string("\x00\xD8", 2) + utf16(U"x\n", false).substr(2);
-    try {
-        readCsv(bytes(broken));
-        FAIL() << "read";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("строка 2, байт 14: в тексте UTF-16", 0), 0u) << e.what();
+    // A lone half of a surrogate pair, or a byte left over at the end, is
+    // named by its line and its byte.
+    const std::string before = utf16(U"a\tb\n1\t", false);  // 14 bytes with the mark
+    for (const std::string& broken : {before + std::string("\x00\xD8", 2) + utf16(U"x\n", false).substr(2),
+                                      before + std::string("\x00\xDC", 2), before + "x"}) {
+        try {
+            readCsv(bytes(broken));
+            FAIL() << "read";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "строка 2, байт 14: текст UTF-16 повреждён (половина пары знаков или лишний байт)");
+        }
     }
 }
 
