@@ -32,6 +32,7 @@
 #include "core/io/smooth_pictures.h"
 #include "core/io/templates.h"
 #include "core/model/placeholders.h"
+#include "core/platform/signals.h"
 #include "core/render/renderer.h"
 
 namespace orvex::cli {
@@ -92,6 +93,9 @@ std::string makeRow(const io::Document& templateDoc, const io::BatchJob& job, co
     render::Renderer renderer(design);
     if (!renderer.preview(seal, s.previewMode ? 0 : 1)) return geometry::kOutlineNotReadyMessage;
     if (!renderer.overflows().empty()) return render::describeOverflow(renderer.overflows().front());
+    // A batch stopped meanwhile ends this row after its save rather than in
+    // the middle, where the save's temporary file could be left behind.
+    const HoldEndingSignals hold;
     if (s.rvx) {
         io::saveParameters(job.output, doc);
         return {};

@@ -703,6 +703,8 @@ TEST_F(Cli, BatchStoppedBySignalStillSummarises) {
         EXPECT_TRUE(has(said, " из 2999 строк, с ошибками: 1\n")) << said;
         EXPECT_EQ(kill(-pid, 0), -1) << "a row's process outlived batch";
         EXPECT_FALSE(fs::exists(path("out/2999.rvx")));
+        for (const auto& e : fs::directory_iterator(path("out")))  // no save's temporary file is left
+            EXPECT_EQ(e.path().extension(), ".rvx") << e.path();
     }
 }
 
