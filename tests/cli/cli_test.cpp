@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -569,6 +570,141 @@ TEST_F(Cli, BatchChecksTheTableBeforeMakingRows) {
         EXPECT_TRUE(has(m.output, "сделано 8 из 12 строк, с ошибками: 4")) << m.output;
         if (first.empty()) first = m.output;
         EXPECT_EQ(m.output, first) << jobs;
+    }
+}
+
+// Tables as office programs write them: a header cell " инн ", padded cells,
+// ";;;" rows and lines of spaces, a line break in a cell, and Excel's
+// "Unicode text" (UTF-16 with a byte order mark, tab-separated) give the
+// seals a person expects.
+TEST_F(Cli, BatchTakesTablesAsOfficesWriteThem) {
+    const std::vector<std::vector<std::string>> table = {
+        {" инн ", "название", "ГОРОД", "огрн "},                             // line 1
+        {"7707083893", "  РОМАШКА  ", "\xC2\xA0Москва ", "1027700132195"},   // 2
+        {"", "", "", ""},                                                    // 3
+        {"   "},                                                             // 4
+        {"7707083894", "ВАСИЛЁК", "\"г. Тула,\nЦентр\"", "1"},              // 5-6
+        {"7707083895", "\"ООО\nЛЮТИК\"", "Тверь", "1"},                     // 7-8
+    };
+    auto written = [&](const std::string& separator) {
+        std::string text;
+        for (const auto& row : table) {
+            for (size_t i = 0; i < row.size(); ++i) text += (i ? separator : "") + row[i];
+            text += "\r\n";
+        }
+        return text;
+    };
+    auto utf16le = [](const std::string& utf8) {
+        std::string out = "\xFF\xFE";
+        for (const char32_t c : orvex::text::fromUtf8(utf8)) out += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        return out;
+    };
+    for (const std::string& bytes : {written(";"), utf16le(written("\t"))}) {
+        {
+            std::ofstream f(path("clients.csv"), std::ios::binary);
+            f << bytes;
+        }
+        fs::remove_all(path("out"));
+        const CliRun r = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") +
+                             "/{ИНН}.rvx' --jobs 2");
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_TRUE(has(r.output, "clients.csv, строка 7, столбец «название»: перенос строки в тексте по кругу\n"))
+            << r.output;
+        EXPECT_TRUE(has(r.output, "сделано 2 из 3 строк, с ошибками: 1")) << r.output;
+        expectEntries(jsonLeaves(run("dump '" + path("out/7707083893.rvx") + "'").output),
+                      {{"center.centerText.text", "РОМАШКА\nМосква"},
+                       {"upperText.text",
+                        "ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ * «РОМАШКА» *\nОГРН 1027700132195 * ИНН 7707083893 *"}});
+        expectEntries(jsonLeaves(run("dump '" + path("out/7707083894.rvx") + "'").output),
+                      {{"center.centerText.text", "ВАСИЛЁК\nг. Тула,\nЦентр"}});
+        EXPECT_FALSE(fs::exists(path("out/7707083895.rvx")));
+    }
+    // An empty file says so, and a header without a column lists what it holds.
+    struct Case {
+        std::string bytes, says;
+    } cases[] = {
+        {"", "таблица пуста"},
+        {"\xEF\xBB\xBF Название ;ИНН\nА;1\n", "нет столбцов «ОГРН», «Город»; в нём: «Название», «ИНН»"},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream f(path("odd.csv"), std::ios::binary);
+            f << c.bytes;
+        }
+        const CliRun r = run("batch 'Печать организации' '" + path("odd.csv") + "' '" + path("o") + "/{ИНН}.rvx'");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(has(r.output, c.says)) << r.output;
+    }
+}
+
+// A re-run with --skip-existing makes only the rows whose files are missing.
+TEST_F(Cli, BatchSkipsFilesAlreadyMade) {
+    {
+        std::ofstream f(path("c.csv"));
+        f << "Название;ИНН;Город;ОГРН\nА;1;Тверь;1\nБ;2;Тверь;1\nВ;3;Тверь;1\n";
+    }
+    const std::string batch = "batch 'Печать организации' '" + path("c.csv") + "' '" + path("out") + "/{ИНН}.rvx'";
+    ASSERT_EQ(run(batch).status, 0);
+    fs::remove(path("out/2.rvx"));
+    {
+        std::ofstream f(path("out/3.rvx"));
+        f << "kept";
+    }
+    const CliRun r = run(batch + " --skip-existing");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "сделано 3 из 3 строк, пропущено 2 готовых\n")) << r.output;
+    EXPECT_TRUE(fs::exists(path("out/2.rvx")));
+    EXPECT_EQ(fs::file_size(path("out/3.rvx")), 4u);
+}
+
+// Ctrl+C (SIGINT to the whole process group) or SIGTERM (to batch alone) in
+// the middle of a batch: the errors said so far stay said, the summary
+// follows, the rows' processes end too, and batch ends by the signal.
+TEST_F(Cli, BatchStoppedBySignalStillSummarises) {
+    {
+        std::ofstream f(path("long.csv"));
+        f << "Название;ИНН;Город;ОГРН\nА;1;Тверь;1\n;2;Тверь;1\n";
+        for (int i = 3; i < 3000; ++i) f << "Р" << i << ";" << i << ";Тверь;1\n";
+    }
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        fs::remove_all(path("out"));
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setpgid(0, 0);
+            dup2(err[1], 2);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            close(err[0]);
+            const std::string table = path("long.csv"), pattern = path("out") + "/{ИНН}.rvx";
+            execl(ORVEX_CLI, "orvex-cli", "batch", "Печать организации", table.c_str(), pattern.c_str(), "--jobs", "2",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(pid, pid);  // whichever of the two runs first
+        close(err[1]);
+        std::string said;
+        char buf[4096];
+        ssize_t n = 0;
+        // Row 3 is said as soon as row 2 is made, long before the table ends.
+        while (!has(said, "строка 3: нет значения") && (n = read(err[0], buf, sizeof buf)) > 0)
+            said.append(buf, static_cast<size_t>(n));
+        ASSERT_TRUE(has(said, "строка 3: нет значения для «Название»")) << said;
+        ASSERT_EQ(sig == SIGINT ? kill(-pid, sig) : kill(pid, sig), 0);
+        while ((n = read(err[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
+        close(err[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_TRUE(has(said, "прервано: сделано ")) << said;
+        EXPECT_TRUE(has(said, " из 2999 строк, с ошибками: 1\n")) << said;
+        EXPECT_EQ(kill(-pid, 0), -1) << "a row's process outlived batch";
+        EXPECT_FALSE(fs::exists(path("out/2999.rvx")));
+        for (const auto& e : fs::directory_iterator(path("out")))  // no save's temporary file is left
+            EXPECT_EQ(e.path().extension(), ".rvx") << e.path();
     }
 }
 

@@ -260,6 +260,9 @@ struct TempFile {
             // Older kernels and some file systems (NFS, FUSE) have no unnamed files.
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwErrno(errno);
         }
+        // A name is made and registered for removal as one step: an ending
+        // signal between the two would leave the file behind.
+        const HoldEndingSignals hold;
         for (std::string candidate = tempNameIn(folder);; candidate = tempNameIn(folder)) {
             fd.fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd.fd >= 0) {
@@ -286,6 +289,7 @@ struct TempFile {
     // Gives an unnamed file its temporary name.
     void nameIt() {
         if (!name.empty()) return;
+        const HoldEndingSignals hold;  // named and registered as one step
         for (std::string candidate = tempNameIn(folder);; candidate = tempNameIn(folder))
             if (linkAs(candidate)) {
                 name = candidate;

@@ -45,6 +45,13 @@ std::vector<std::string> placeholderNames(const TSealDesign& design) {
     return names;
 }
 
+std::vector<std::string> ringPlaceholderNames(const TSealDesign& design) {
+    std::vector<std::string> names;
+    collect(design.upperText, names);
+    collect(design.lowerText, names);
+    return names;
+}
+
 std::vector<std::string> fillPlaceholders(TSealDesign& design, const std::map<std::string, std::string>& values) {
     std::vector<std::string> missing;
     forEachText(design, [&](text::StyledText& t) {

@@ -19,6 +19,11 @@ constexpr int kMaxPlaceholderName = 64;
 // lower ring text, center text.
 std::vector<std::string> placeholderNames(const TSealDesign& design);
 
+// The placeholders of the ring texts (upper, lower): their values must stay
+// on one line, since a line break there starts another ring line. A line
+// break in a value of the center text is a paragraph, as typed.
+std::vector<std::string> ringPlaceholderNames(const TSealDesign& design);
+
 // Puts each value in place of its placeholders, in the style of the
 // placeholder's opening brace; a line break in a value starts a paragraph.
 // Returns the names that had no value (their placeholders stay).

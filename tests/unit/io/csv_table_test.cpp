@@ -52,6 +52,10 @@ TEST(Csv, SeparatorsQuotesAndLineBreaks) {
         {"a lone CR breaks a line, CRLF inside quotes is kept", "a;b\r1;\"x\r\ny\"\r\n2;3", ';', {"a", "b"},
          {{"1", "x\r\ny"}, {"2", "3"}}, {2, 4}},
         {"text after a closing quote joins the cell", "a,b\n\"x\"y,\"\"\n", ',', {"a", "b"}, {{"xy", ""}}, {2}},
+        {"cells lose spaces, tabs and no-break spaces at their ends, quoted or not",
+         "a; b \n  1 ;\t\xC2\xA0x y\xC2\xA0 \n\"  z  \";\" \"\n", ';', {"a", "b"}, {{"1", "x y"}, {"z", ""}}, {2, 3}},
+        {"rows of separators or spaces are blank", "a;b\n;\n   \n;;;\n\t; \xC2\xA0;\"\"\n1;2\n;\n", ';', {"a", "b"},
+         {{"1", "2"}}, {6}},
         {"ragged rows keep their cells", "a;b;c\n1;2\n1;2;3;4\n", ';', {"a", "b", "c"}, {{"1", "2"}, {"1", "2", "3", "4"}},
          {2, 3}},
     };
@@ -94,6 +98,82 @@ TEST(Csv, ByteOrderMarkAndWindows1251) {
     EXPECT_EQ(t.header, (Cells{"Название", "Город"}));
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_EQ(t.rows[0].cells, (Cells{"ООО «РОМАШКА»", "Москва"}));
+}
+
+std::string utf16(const std::u32string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto unit = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    };
+    for (const char32_t c : text) {
+        if (c < 0x10000) unit(c);
+        else unit(0xD800 + ((c - 0x10000) >> 10)), unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    return out;
+}
+
+// Excel's "Unicode text": UTF-16 with a byte order mark, tab-separated.
+// Read whole and a byte at a time, a unit and a surrogate pair are cut
+// everywhere; the separator is found in the converted text.
+TEST(Csv, Utf16WithByteOrderMark) {
+    const std::u32string table = U"Название\tИНН\n\"ООО «ЛУЧ» 𝔸\"\t 7707083893 \r\n\t\n\"г. Тула,\nЦентр\"\t1\n";
+    for (const bool bigEndian : {false, true}) {
+        const std::string text = utf16(table, bigEndian);
+        for (const size_t step : {text.size(), size_t{1}}) {
+            const std::vector<CsvRecord> r = readStreamed(text, step);
+            ASSERT_EQ(r.size(), 3u) << bigEndian << step;
+            EXPECT_EQ(r[0].cells, (Cells{"Название", "ИНН"}));
+            EXPECT_EQ(r[1].cells, (Cells{"ООО «ЛУЧ» 𝔸", "7707083893"}));
+            EXPECT_EQ(r[2].cells, (Cells{"г. Тула,\nЦентр", "1"}));
+            EXPECT_EQ(r[2].line, 4);
+        }
+        EXPECT_EQ(readCsv(bytes(text)).separator, '\t');
+        EXPECT_FALSE(readCsv(bytes(text)).windows1251);
+    }
+    // A lone half of a surrogate pair, or a byte left over at the end, is
+    // named by its line and its byte.
+    const std::string before = utf16(U"a\tb\n1\t", false);  // 14 bytes with the mark
+    for (const std::string& broken : {before + std::string("\x00\xD8", 2) + utf16(U"x\n", false).substr(2),
+                                      before + std::string("\x00\xDC", 2), before + "x"}) {
+        try {
+            readCsv(bytes(broken));
+            FAIL() << "read";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "строка 2, байт 14: текст UTF-16 повреждён (половина пары знаков или лишний байт)");
+        }
+    }
+}
+
+// Which encoding a table is in, decided on its head, and the bytes no
+// encoding of the table explains, named by line and offset.
+TEST(Csv, MixedAndUndefinedBytesAreNamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string refusal;  // empty: read as Windows-1251
+    } cases[] = {
+        {"a UTF-8 table with one line from Windows-1251",
+         "Название;Город\nРОМАШКА;Москва\n" + text::toCp1251(U"ЛЮТИК;Тверь") + "\nВАСИЛЁК;Тула\n",
+         "строка 3, байт 56: текст не в UTF-8, хотя остальная таблица в UTF-8"},
+        {"a UTF-8 byte order mark before Windows-1251", "\xEF\xBB\xBF" + text::toCp1251(U"Название;Город\n"),
+         "строка 1, байт 3: текст не в UTF-8, хотя остальная таблица в UTF-8"},
+        // "Р»" is D0 BB, well-formed UTF-8 (л); the rest is not.
+        {"Windows-1251 with a pair that reads as UTF-8", text::toCp1251(U"Название;Город\n«ВЕТЕР»;Москва\n"), ""},
+        {"0x98, which Windows-1251 leaves undefined", text::toCp1251(U"Название;Город\nЛУЧ;Тверь") + "\x98\n",
+         "строка 2, байт 24: байта 0x98 нет в кодировке Windows-1251"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const CsvTable t = readCsv(bytes(c.text));
+            EXPECT_TRUE(c.refusal.empty()) << c.name << ": read";
+            EXPECT_TRUE(t.windows1251) << c.name;
+            EXPECT_EQ(t.header, (Cells{"Название", "Город"})) << c.name;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.refusal, 0), 0u) << c.name << ": " << e.what();
+            EXPECT_FALSE(c.refusal.empty()) << c.name;
+        }
+    }
 }
 
 TEST(Csv, QuoteLeftOpenNamesItsLine) {
@@ -151,22 +231,33 @@ TEST(Csv, LimitsNameTheLineAndTheColumn) {
 // the reader has taken the head and a chunk, holding no more than those and
 // one record at the limits.
 TEST(Csv, AnEndlessRowIsRefusedInBoundedMemory) {
-    // A quote, then the pattern over and over.
-    for (const std::string pattern : {";", "a", "a\n"}) {
-        uint64_t given = 0;
-        CsvReader reader([&](uint8_t* into, size_t most) {
-            if (given >= (uint64_t{64} << 20)) return size_t{0};  // an end, so a missed limit fails instead of hanging
-            for (size_t i = 0; i < most; ++i)
-                into[i] = given + i == 0 ? '"' : static_cast<uint8_t>(pattern[(given + i) % pattern.size()]);
-            given += most;
-            return most;
-        });
-        CsvRecord record;
-        EXPECT_THROW(reader.next(record), Error) << pattern;
-        EXPECT_LE(given, kCsvEncodingHeadBytes + kCsvChunkBytes) << pattern;
-        EXPECT_LE(reader.heldBytes(),
-                  kCsvEncodingHeadBytes + kMaxCsvRecordBytes + kMaxCsvCellBytes + kMaxCsvColumns * sizeof(std::string))
-            << pattern;
+    // A quote, then the pattern over and over; in UTF-16 each character takes
+    // two bytes after the byte order mark, and the converter one more chunk.
+    for (const bool utf16 : {false, true}) {
+        for (const std::string pattern : {";", "a", "a\n"}) {
+            uint64_t given = 0;
+            auto character = [&](uint64_t k) { return k == 0 ? '"' : pattern[k % pattern.size()]; };
+            CsvReader reader([&](uint8_t* into, size_t most) {
+                if (given >= (uint64_t{64} << 20)) return size_t{0};  // an end, so a missed limit fails instead of hanging
+                for (size_t i = 0; i < most; ++i) {
+                    const uint64_t k = given + i;
+                    into[i] = !utf16 ? static_cast<uint8_t>(character(k))
+                              : k < 2 ? (k == 0 ? 0xFF : 0xFE)
+                              : (k - 2) % 2 == 0 ? static_cast<uint8_t>(character((k - 2) / 2))
+                                                 : 0;
+                }
+                given += most;
+                return most;
+            });
+            CsvRecord record;
+            EXPECT_THROW(reader.next(record), Error) << pattern << utf16;
+            EXPECT_EQ(reader.utf16(), utf16);
+            const size_t converter = utf16 ? kCsvChunkBytes : 0;
+            EXPECT_LE(given, (utf16 ? 2 : 1) * (kCsvEncodingHeadBytes + kCsvChunkBytes) + converter) << pattern << utf16;
+            EXPECT_LE(reader.heldBytes(), kCsvEncodingHeadBytes + kMaxCsvRecordBytes + kMaxCsvCellBytes +
+                                              kMaxCsvColumns * sizeof(std::string) + converter + 16)
+                << pattern << utf16;
+        }
     }
 }
 
@@ -180,7 +271,11 @@ TEST(Csv, EncodingIsDecidedOnTheHead) {
         readCsv(bytes(head + "1;" + text::toCp1251(U"Москва") + "\n"));
         FAIL() << "read";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("строка " + std::to_string(lines + 1) + ": текст не в UTF-8", 0), 0u)
+        // The stray byte is the first of "Москва", after the line's "1;".
+        EXPECT_EQ(std::string(e.what()).rfind("строка " + std::to_string(lines + 1) + ", байт " +
+                                                  std::to_string(head.size() + 2) + ": текст не в UTF-8",
+                                              0),
+                  0u)
             << e.what();
     }
     // A UTF-8 sequence cut by the head's end is judged with its rest.

@@ -115,8 +115,8 @@ TEST(ProofText, DateIsDayMonthYear) {
 // Each row's proof is named by the output's rules, checked as the output's
 // name is: columns the header lacks, names another row (or the output) has.
 TEST(BatchProof, NamedByTheOutputsRules) {
-    EXPECT_THROW(BatchPlanner({"ИНН"}, {}, "out/{ИНН}.png", "proofs/{Город}.pdf"), Error);
-    BatchPlanner planner({"ИНН", "Город"}, {}, "out/{ИНН}.png", "proofs/{Город}.pdf");
+    EXPECT_THROW(BatchPlanner({"ИНН"}, {}, "out/{ИНН}.png", {}, "proofs/{Город}.pdf"), Error);
+    BatchPlanner planner({"ИНН", "Город"}, {}, "out/{ИНН}.png", {}, "proofs/{Город}.pdf");
     BatchJob job;
     BatchProblem problem;
     ASSERT_TRUE(planner.plan({2, {"7707", "Тверь/Центр"}}, job, problem));
@@ -125,7 +125,7 @@ TEST(BatchProof, NamedByTheOutputsRules) {
     EXPECT_FALSE(planner.plan({3, {"7708", "Тверь/Центр"}}, job, problem));
     EXPECT_NE(problem.message.find("«proofs/Тверь_Центр.pdf» уже у строки 2"), std::string::npos) << problem.message;
     ASSERT_TRUE(planner.plan({4, {"7708", "Тула"}}, job, problem)) << problem.message;  // line 3 took no name
-    BatchPlanner same({"ИНН"}, {}, "{ИНН}.pdf", "{ИНН}.pdf");
+    BatchPlanner same({"ИНН"}, {}, "{ИНН}.pdf", {}, "{ИНН}.pdf");
     EXPECT_FALSE(same.plan({2, {"1"}}, job, problem));
     BatchPlanner none({"ИНН"}, {}, "{ИНН}.pdf");
     ASSERT_TRUE(none.plan({2, {"1"}}, job, problem));
