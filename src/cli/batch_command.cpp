@@ -40,6 +40,7 @@ namespace orvex::cli {
 std::string batchHelp() {
     return std::string() +
            "usage: orvex-cli batch TEMPLATE TABLE.csv OUT-PATTERN [--jobs N] [--skip-existing]\n"
+           "                       [--allow-overflow]\n"
            "                       [--size N | --dpi D]\n"
            "                       [--preview] [--transparent] " + kExportUsage + "\n"
            "                       " + kVectorUsage + "\n"
@@ -55,7 +56,8 @@ std::string batchHelp() {
            "row names the columns, which must include every placeholder of the template and\n"
            "every {Column} of the pattern, whatever their case, spaces or ё/е.\n"
            "A line break in a cell is a line break in the center text and an error in a\n"
-           "ring text. A row with a missing value, a ring text that does not fit its ring\n"
+           "ring text. A row with a missing value, a ring text that does not fit its ring,\n"
+           "a center line or picture whose ink reaches past the innermost ring or frame\n"
            "or an output name an earlier row has is reported with its line as soon as the\n"
            "rows before it are done, and skipped; the others are still made. In file\n"
            "names / \\ \" * : < > ? |, control and text-direction characters, trailing dots\n"
@@ -64,6 +66,7 @@ std::string batchHelp() {
            "when Ctrl+C or SIGTERM stops the batch (which then ends as the signal ends it).\n"
            "Options:\n"
            "  --jobs N         rows made at once (default: the processor count)\n"
+           "  --allow-overflow rows whose texts or pictures do not fit are made all the same\n"
            "  --skip-existing  rows whose output file exists count as made and are not made\n"
            "                   again: a second run finishes an interrupted batch\n"
            "  --proof PATTERN  also the client's proof of each row (see orvex-cli proof),\n"
@@ -81,6 +84,7 @@ struct Settings {
     io::PictureKind kind = io::PictureKind::Unknown;
     bool rvx = false;
     std::string proof, shop, templatePath;  // batch --proof
+    bool allowOverflow = false;  // made even where a text or picture does not fit
 };
 
 // Makes one row's output; an empty string when it was written, else why not.
@@ -97,7 +101,7 @@ std::string makeRow(const io::Document& templateDoc, const io::BatchJob& job, co
                         raster::Bitmap::Unfilled{});
     render::Renderer renderer(design);
     if (!renderer.preview(seal, s.previewMode ? 0 : 1)) return geometry::kOutlineNotReadyMessage;
-    if (!renderer.overflows().empty()) return render::describeOverflow(renderer.overflows().front());
+    if (!renderer.overflows().empty() && !s.allowOverflow) return render::describeOverflow(renderer.overflows().front());
     // A batch stopped meanwhile ends this row after its save rather than in
     // the middle, where the save's temporary file could be left behind.
     {
@@ -237,6 +241,7 @@ int runBatch(const std::vector<std::string>& args) {
         else if (a == "--preview") s.previewMode = true;
         else if (a == "--transparent") s.transparent = true;
         else if (a == "--skip-existing") skipExisting = true;
+        else if (a == "--allow-overflow") s.allowOverflow = true;
         else if (a == "--proof") s.proof = in.value(a);
         else if (a == "--shop") s.shop = in.value(a);
         else if (readExportOption(a, in, s.options)) continue;

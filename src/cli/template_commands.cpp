@@ -10,11 +10,17 @@
 #include "cli/commands.h"
 #include "core/io/templates.h"
 #include "core/model/placeholders.h"
+#include "core/raster/bitmap.h"
+#include "core/render/renderer.h"
 #include "core/text/styled_text.h"
 
 namespace orvex::cli {
 
 namespace {
+
+// The side fill draws a filled template at to see what does not fit, as
+// batch draws a raster row by default.
+constexpr int kFitCheckSide = 1000;
 
 // Placeholder names come from a design file and may hold anything but braces
 // and line breaks; each is quoted, so a tab or an escape sequence in one can
@@ -88,6 +94,13 @@ int runFill(const std::vector<std::string>& args) {
     const std::vector<std::string> missing = model::fillPlaceholders(doc.design, values);
     if (!missing.empty()) throw UsageError("no value for " + joined(missing));
     saveDocument(args[1], doc);
+    // What does not fit is said as render would say it: the values decide it.
+    model::TSealDesign drawn = doc.design;
+    raster::Bitmap seal(kFitCheckSide, kFitCheckSide, raster::PixelFormat::Rgb555, raster::Bitmap::Unfilled{});
+    render::Renderer renderer(drawn);
+    if (renderer.preview(seal, 1))
+        for (const render::Renderer::Overflow& o : renderer.overflows())
+            std::fprintf(stderr, "%s: %s\n", quotedName(args[1]).c_str(), render::describeOverflow(o).c_str());
     return kExitOk;
 }
 

@@ -388,6 +388,15 @@ TEST_F(Cli, TemplatesAreListedAndFilled) {
                       {"center.centerText.text", "РОМАШКА\nг. Москва"},
                       {"centerPictures.0.enabled", "0"}});
     ASSERT_EQ(run("render --design '" + path("o.rvx") + "' --size 300 '" + path("o.png") + "'").status, 0);
+    EXPECT_FALSE(has(fill.output, "не помещается")) << fill.output;
+    // Values that run the center text across the inner ring: written, and said.
+    const CliRun across = run("fill 'Печать организации' '" + path("s.rvx") +
+                              "' 'Название=РОМАШКА' 'ОГРН=1027700132195' 'ИНН=7707083893' 'Город=г. Санкт-Петербург'");
+    EXPECT_EQ(across.status, 0) << across.output;
+    EXPECT_TRUE(has(across.output, "s.rvx: Центральная строка 2 не помещается: нужно 31 мм, есть 23 мм"))
+        << across.output;
+    const CliRun rendered = run("render --design '" + path("s.rvx") + "' --size 300 '" + path("s.png") + "'");
+    EXPECT_TRUE(has(rendered.output, "Центральная строка 2 не помещается")) << rendered.output;
 
     struct Case {
         std::string args, mentions;
@@ -503,7 +512,7 @@ TEST_F(Cli, RenderSaysWhenARingTextDoesNotFit) {
 TEST_F(Cli, BatchMakesOneOutputPerRow) {
     const std::string header = "Название;ИНН;Город;ОГРН\r\n";
     const std::string rows =
-        "\"ООО \"\"РОМАШКА\"\"\";7707083893;\"г. Москва\";1027700132195\r\n"   // line 2
+        "\"ООО \"\"РОМАШКА\"\"\";7707083893;\"г. Москва\";1027700132195\r\n"   // line 2: across the inner ring
         "ЛЮТИК;500100732259;Тверь\r\n"                                            // 3: a cell short
         "ВАСИЛЁК;7707083894;\"г. Тула,\nЦентр\";1027700132196\r\n"              // 4-5: a line break
         "ДУБЛЬ;7707083893;Москва;1;\r\n"                                           // 6: five cells
@@ -520,16 +529,24 @@ TEST_F(Cli, BatchMakesOneOutputPerRow) {
         const CliRun r = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") +
                              "/{ИНН}.rvx' --jobs 2");
         EXPECT_EQ(r.status, 1) << r.output;
-        for (const char* said : {"строка 3: ячеек 3, а столбцов 4", "строка 6: ячеек 5, а столбцов 4",
+        for (const char* said : {"строка 2: Центральная строка 1 не помещается: нужно 29 мм, есть 23 мм",
+                                 "строка 3: ячеек 3, а столбцов 4", "строка 6: ячеек 5, а столбцов 4",
                                  "строка 7: Верхняя строка 1 не помещается", "строка 8: имя файла",
-                                 "сделано 2 из 6 строк, с ошибками: 4"})
+                                 "сделано 1 из 6 строк, с ошибками: 5"})
             EXPECT_TRUE(has(r.output, said)) << said << "\n" << r.output;
-        EXPECT_TRUE(fs::exists(path("out/7707083893.rvx")));
+        EXPECT_FALSE(fs::exists(path("out/7707083893.rvx")));
         EXPECT_TRUE(fs::exists(path("out/7707083894.rvx")));
         EXPECT_FALSE(fs::exists(path("out/7707083895.rvx")));
         const JsonLeaves j = jsonLeaves(run("dump '" + path("out/7707083894.rvx") + "'").output);
         expectEntries(j, {{"center.centerText.text", "ВАСИЛЁК\nг. Тула,\nЦентр"}});
     }
+    // --allow-overflow makes the rows whose texts do not fit all the same.
+    fs::remove_all(path("out"));
+    const CliRun anyway = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") +
+                              "/{ИНН}.rvx' --allow-overflow");
+    EXPECT_TRUE(has(anyway.output, "сделано 3 из 6 строк, с ошибками: 3")) << anyway.output;
+    EXPECT_TRUE(fs::exists(path("out/7707083893.rvx")));
+    EXPECT_TRUE(fs::exists(path("out/7707083895.rvx")));
     // A column the template needs is missing: nothing is made.
     {
         std::ofstream f(path("short.csv"));

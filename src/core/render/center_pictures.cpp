@@ -122,6 +122,26 @@ namespace {
 constexpr int64_t kMaxPictureSide = int64_t(1) << 24;
 }  // namespace
 
+std::optional<PlacedPicture> placePicture(const model::TCenterPicture& p, double roomMm, int32_t centerX,
+                                          int32_t centerY, int32_t s, int32_t form) {
+    int64_t w, h;
+    if (p.autoSize) {
+        const int64_t diameter = geometry::mmtop(s, roomMm * 2, form);
+        h = diameter * p.heightPercent / 100;
+        w = diameter * p.widthPercent / 100;
+    } else {
+        h = int64_t(p.bitmap.height()) * p.heightPercent / 100;
+        w = int64_t(p.bitmap.width()) * p.widthPercent / 100;
+    }
+    // No room left, or a negative percentage: nothing to paint. Absurd
+    // percentages typed by hand are refused before they overflow.
+    if (w <= 0 || h <= 0 || p.bitmap.empty()) return std::nullopt;
+    if (w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
+    return PlacedPicture{geometry::pixelAt(centerX - w / 2, geometry::mmtop(s, p.offsetX, form)),
+                         geometry::pixelAt(centerY - h / 2, geometry::mmtop(s, p.offsetY, form)), static_cast<int>(w),
+                         static_cast<int>(h)};
+}
+
 void Renderer::putpicture(raster::Bitmap& target) {
     model::TSealDesign& d = design_;
     int enabled = 0;
@@ -134,24 +154,11 @@ void Renderer::putpicture(raster::Bitmap& target) {
         const model::TCenterPicture& p = d.centerPictures[k];
         if (!p.enabled) continue;
         counter_.tick();
-        int64_t w, h;
-        if (p.autoSize) {
-            const int64_t diameter = geometry::mmtop(s, (d.innerRadius - ctx_.runningRadius) * 2, form);
-            h = diameter * p.heightPercent / 100;
-            w = diameter * p.widthPercent / 100;
-        } else {
-            h = int64_t(p.bitmap.height()) * p.heightPercent / 100;
-            w = int64_t(p.bitmap.width()) * p.widthPercent / 100;
-        }
-        // No room left, or a negative percentage: nothing to paint. Absurd
-        // percentages typed by hand are refused before they overflow.
-        if (w <= 0 || h <= 0 || p.bitmap.empty()) continue;
-        if (w > kMaxPictureSide || h > kMaxPictureSide) continue;
-
+        const std::optional<PlacedPicture> at = placePicture(p, d.innerRadius - ctx_.runningRadius, ctx_.imageCenterX,
+                                                             ctx_.imageCenterY, s, form);
+        if (!at) continue;
         const TColor paint = (p.color == 0 && d.inkColor != 0) ? d.inkColor : p.color;
-        const int x = geometry::pixelAt(ctx_.imageCenterX - w / 2, geometry::mmtop(s, p.offsetX, form));
-        const int y = geometry::pixelAt(ctx_.imageCenterY - h / 2, geometry::mmtop(s, p.offsetY, form));
-        paintStretchedMask(p.bitmap, static_cast<int>(w), static_cast<int>(h), target, x, y, paint);
+        paintStretchedMask(p.bitmap, at->w, at->h, target, at->x, at->y, paint);
     }
 }
 

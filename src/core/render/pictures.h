@@ -2,6 +2,9 @@
 // the seal, as they are or stretched.
 #pragma once
 
+#include <optional>
+
+#include "core/model/design.h"
 #include "core/raster/bitmap.h"
 
 namespace orvex::render {
@@ -18,5 +21,15 @@ void paintMask(const raster::Bitmap& mask, raster::Bitmap& target, int x, int y,
 // ink it lays down.
 void paintStretchedMask(const raster::Bitmap& mask, int w, int h, raster::Bitmap& target, int x, int y,
                         TColor colour);
+
+// Where a center picture is painted: its top-left corner and size in the
+// seal's pixels, sized from the room left inside the rings (`roomMm`: the
+// inner radius less the running radius) or from its own pixels; none when
+// nothing is painted (no room, no pixels, a negative or absurd percentage).
+struct PlacedPicture {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+std::optional<PlacedPicture> placePicture(const model::TCenterPicture& p, double roomMm, int32_t centerX,
+                                          int32_t centerY, int32_t side, int32_t formSizeMm);
 
 }  // namespace orvex::render

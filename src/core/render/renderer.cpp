@@ -70,10 +70,14 @@ bool Renderer::preview(raster::Bitmap& target, int value, bool previewVisible) {
     if (value == 0 && !previewVisible) return false;
     if (bandsAllowed_ && int64_t(target.width()) * target.height() >= kBandsFromPixels &&
         target.drawTop() == 0 && target.drawBottom() == target.height() && std::thread::hardware_concurrency() > 1) {
-        if (const std::optional<bool> drawn = drawInBands(target, value)) return *drawn;
+        if (const std::optional<bool> drawn = drawInBands(target, value)) {
+            if (*drawn) checkCenterRoom();
+            return *drawn;
+        }
     }
     const bool drawn = drawStages(target, value);
     if (rowsReady_) rowsReady_->markDone(target.drawTop(), target.drawBottom());
+    if (drawn) checkCenterRoom();
     return drawn;
 }
 

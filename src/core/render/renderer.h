@@ -61,12 +61,17 @@ public:
 
     bool sealCreated() const { return sealCreated_; }
 
-    // A ring line whose text is longer than its ring: the text is squeezed
-    // to fit, which the user should hear of. Filled by each render.
+    // What does not fit, which the user should hear of; filled by each
+    // render. A ring line whose text is longer than its ring (the text is
+    // squeezed to fit); a line of the center text or a center picture whose
+    // ink reaches past the room inside the innermost ring or frame (needed:
+    // its ink's width; available: the room's narrowest width across the
+    // rows of that ink).
     struct Overflow {
-        int line = 0;             // the ring line, from 1
-        bool upper = true, lower = false;  // whose text it is
+        int line = 0;             // the ring line, the center line or the picture, from 1
+        bool upper = true, lower = false;  // whose text it is (ring lines)
         double neededMm = 0, availableMm = 0;
+        enum class Kind { Ring, CenterLine, CenterPicture } kind = Kind::Ring;
     };
     const std::vector<Overflow>& overflows() const { return overflows_; }
     const RenderContext& context() const { return ctx_; }
@@ -103,6 +108,10 @@ public:
         double heightMm = 0, bottomMm = 0, widthMm = 0;
     };
     std::vector<CenterLine> layoutCenterText();
+    // The center lines' and pictures' ink against the room inside the rings
+    // drawn (the outline moved in by the running radius), once the stages
+    // are drawn; misfits go to overflows().
+    void checkCenterRoom();
 
     // Working state of the text stages, public for tests.
     struct PathPosition {
@@ -179,7 +188,8 @@ private:
     raster::Bitmap calibrationImage_;
 };
 
-// "Верхняя строка 1 не помещается: нужно 132 мм, есть 118 мм", in whole
+// "Верхняя строка 1 не помещается: нужно 132 мм, есть 118 мм" ("Центральная
+// строка 2 …", "Рисунок 1 …" for the center), in whole
 // millimetres (tenths, with a decimal comma, where whole ones would be equal).
 std::string describeOverflow(const Renderer::Overflow& overflow);
 

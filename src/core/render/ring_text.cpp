@@ -297,10 +297,16 @@ void Renderer::splitMode(int s, int placement, bool inverted, int wp, int hp, do
 }
 
 std::string describeOverflow(const Renderer::Overflow& o) {
-    const std::string which = o.upper && o.lower ? "Верхняя и нижняя строки " : o.lower ? "Нижняя строка " : "Верхняя строка ";
+    using Kind = Renderer::Overflow::Kind;
+    const std::string which = o.kind == Kind::CenterLine      ? "Центральная строка "
+                              : o.kind == Kind::CenterPicture ? "Рисунок "
+                              : o.upper && o.lower            ? "Верхняя и нижняя строки "
+                              : o.lower                       ? "Нижняя строка "
+                                                              : "Верхняя строка ";
     const bool close = std::lround(o.neededMm) == std::lround(o.availableMm);
     auto mm = [&](double v) { return formatGeneral(close ? std::round(v * 10) / 10 : std::round(v), ','); };
-    return which + std::to_string(o.line) + (o.upper && o.lower ? " не помещаются" : " не помещается") +
+    const bool both = o.kind == Kind::Ring && o.upper && o.lower;
+    return which + std::to_string(o.line) + (both ? " не помещаются" : " не помещается") +
            ": нужно " + mm(o.neededMm) + " мм, есть " + mm(o.availableMm) + " мм";
 }
 

@@ -226,6 +226,51 @@ TEST(RingLines, TextLongerThanItsRingIsReported) {
     EXPECT_EQ(describeOverflow({1, true, true, 100, 90}), "Верхняя и нижняя строки 1 не помещаются: нужно 100 мм, есть 90 мм");
 }
 
+// The ink of a center line or picture that reaches past the room inside the
+// innermost ring is said, with the line's or picture's number; the start-up
+// seal, whose emblem is round in a square box, fits.
+TEST(CenterRoom, InkPastTheInnermostRingIsReported) {
+    using Kind = Renderer::Overflow::Kind;
+    struct Case {
+        const char* name;
+        std::u32string center;
+        int pictureWidthPercent;
+        std::vector<std::pair<Kind, int>> said;
+    } cases[] = {
+        {"StartUp", U"", 0, {}},
+        {"ShortLines", U"РОМАШКА\nТверь", 0, {}},
+        {"LongFirstLine", std::u32string(14, U'Ш') + U"\nТверь", 0, {{Kind::CenterLine, 1}}},
+        {"LongSecondLine", U"РОМАШКА\n" + std::u32string(14, U'Ш'), 0, {{Kind::CenterLine, 2}}},
+        {"ManyLines", U"А\nА\nА\nА\nА\nА\nА\nА\nА\nА", 0,
+         {{Kind::CenterLine, 1}, {Kind::CenterLine, 2}, {Kind::CenterLine, 3}, {Kind::CenterLine, 8}, {Kind::CenterLine, 9}, {Kind::CenterLine, 10}}},
+        {"WidePicture", U"", 140, {{Kind::CenterPicture, 1}}},
+    };
+    for (const Case& c : cases) {
+        TSealDesign d = model::makeStartupDesign();
+        if (!c.center.empty()) {
+            d.centerPictures[1].enabled = 0;
+            text::CharStyle style;
+            style.sizePt = 14;
+            d.center.centerText.setPlain(c.center, style);
+        }
+        if (c.pictureWidthPercent) d.centerPictures[1].widthPercent = c.pictureWidthPercent;
+        Renderer r(d);
+        Bitmap target(600, 600);
+        ASSERT_TRUE(r.preview(target, 1));
+        std::vector<std::pair<Kind, int>> said;
+        for (const Renderer::Overflow& o : r.overflows()) {
+            if (o.kind == Kind::Ring) continue;
+            said.emplace_back(o.kind, o.line);
+            EXPECT_GT(o.neededMm, 0) << c.name;
+        }
+        EXPECT_EQ(said, c.said) << c.name;
+    }
+    EXPECT_EQ(describeOverflow({2, false, false, 31, 27, Renderer::Overflow::Kind::CenterLine}),
+              "Центральная строка 2 не помещается: нужно 31 мм, есть 27 мм");
+    EXPECT_EQ(describeOverflow({1, false, false, 30.2, 29.8, Renderer::Overflow::Kind::CenterPicture}),
+              "Рисунок 1 не помещается: нужно 30,2 мм, есть 29,8 мм");
+}
+
 TEST(RingLines, TopOffsetPastTheLimitDrawsNothing) {
     TSealDesign d = model::makeStartupDesign();
     d.upperText.setPlain(U"ТЕКСТ", {});
