@@ -52,6 +52,32 @@ std::vector<std::string> ringPlaceholderNames(const TSealDesign& design) {
     return names;
 }
 
+namespace {
+
+// The closing quote of an opening one, 0 for a character that opens none.
+char32_t closingQuote(char32_t c) {
+    switch (c) {
+        case U'«': return U'»';
+        case U'"': return U'"';
+        case U'„': return U'“';
+        case U'“': return U'”';
+        default: return 0;
+    }
+}
+
+// A value already in quotes, where the template quotes its placeholder
+// itself (`«{Название}»` given «РОМАШКА»), is put in without its own, so
+// the seal says «РОМАШКА» and not ««РОМАШКА»».
+std::u32string withoutDoubledQuotes(const std::u32string& text, size_t open, size_t close, std::u32string value) {
+    if (open == 0 || close + 1 >= text.size() || value.size() < 2) return value;
+    const char32_t quoted = closingQuote(text[open - 1]);
+    const char32_t own = closingQuote(value.front());
+    if (quoted && quoted == text[close + 1] && own && own == value.back()) return value.substr(1, value.size() - 2);
+    return value;
+}
+
+}  // namespace
+
 std::vector<std::string> fillPlaceholders(TSealDesign& design, const std::map<std::string, std::string>& values) {
     std::vector<std::string> missing;
     forEachText(design, [&](text::StyledText& t) {
@@ -75,7 +101,7 @@ std::vector<std::string> fillPlaceholders(TSealDesign& design, const std::map<st
                 continue;
             }
             copyUpTo(i);
-            out.append(text::fromUtf8(it->second), t.styles()[i]);
+            out.append(withoutDoubledQuotes(s, i, end, text::fromUtf8(it->second)), t.styles()[i]);
             copied = end + 1;
             i = end;
         }

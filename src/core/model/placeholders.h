@@ -26,6 +26,8 @@ std::vector<std::string> ringPlaceholderNames(const TSealDesign& design);
 
 // Puts each value in place of its placeholders, in the style of the
 // placeholder's opening brace; a line break in a value starts a paragraph.
+// Where the template puts quotes round a placeholder («{Название}»), a value
+// that comes in quotes of its own is put in without them.
 // Returns the names that had no value (their placeholders stay).
 std::vector<std::string> fillPlaceholders(TSealDesign& design, const std::map<std::string, std::string>& values);
 

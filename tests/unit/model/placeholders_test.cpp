@@ -73,6 +73,32 @@ TEST(Placeholders, FilledInThePlaceholdersStyle) {
 
 // A value given as NAME=VALUE reaches a placeholder whose name holds '=':
 // the template's own names are matched first, the longest winning.
+// A value typed with its quotes where the template quotes the placeholder
+// itself keeps one pair (the template's); anywhere else a value is put in
+// as it is.
+TEST(Placeholders, QuotesAroundAQuotedPlaceholderAreNotDoubled) {
+    struct Case {
+        const char* text;
+        const char* value;
+        const char* filled;
+    } cases[] = {
+        {"ООО «{Н}» *", "«РОМАШКА»", "ООО «РОМАШКА» *"},
+        {"ООО «{Н}» *", "РОМАШКА", "ООО «РОМАШКА» *"},
+        {"ООО \"{Н}\"", "\"РОМАШКА\"", "ООО \"РОМАШКА\""},
+        {"«{Н}»", "\"РОМАШКА\"", "«РОМАШКА»"},  // in the template's quotes
+        {"«{Н}»", "«ООО» «РОМАШКА»", "«ООО» «РОМАШКА»"},  // the value as it came
+        {"«{Н}»", "«", "««»"},
+        {"{Н}", "«РОМАШКА»", "«РОМАШКА»"},                        // the template has none
+        {"«{Н} »", "«РОМАШКА»", "««РОМАШКА» »"},
+    };
+    for (const Case& c : cases) {
+        TSealDesign d;
+        d.upperText = plain(c.text);
+        fillPlaceholders(d, {{"Н", c.value}});
+        EXPECT_EQ(text::toUtf8(d.upperText.text()), c.filled) << c.text << " + " << c.value;
+    }
+}
+
 TEST(Placeholders, NameValueWordsSplitAtAFieldsName) {
     const std::vector<std::string> fields = {"a", "a=b", "Город", "x=y=z"};
     struct Case {
