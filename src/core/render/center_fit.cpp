@@ -186,16 +186,7 @@ void Renderer::checkCenterRoom() {
         if (right <= left || bottom <= top || right - left > 100000 || bottom - top > 100000) continue;  // nothing to show
         if (boxInside(left, top, right, bottom)) continue;
         raster::Bitmap scratch(static_cast<int>(right - left), static_cast<int>(bottom - top), raster::PixelFormat::Mono1);
-        double xMm = 0;
-        for (size_t i = 0; i < line.chars.size(); ++i) {
-            TStyledChar ch = line.chars[i];
-            ch.color = clBlack;
-            xMm += line.advances[i] / 2;
-            const int32_t gx = geometry::pixelAt(cx, geometry::mmtop(s, xMm - line.widthMm / 2, form));
-            putchar(ch, 0, 0, c.centerCharWidthPercent, c.centerCharHeightPercent, static_cast<int>(gx - left),
-                    static_cast<int>(baseline - top), false, false, s, scratch);
-            xMm += line.advances[i] / 2 + c.centerCharSpacing;
-        }
+        putcenline(line, int64_t(cx) - left, int64_t(cy) - top, scratch, clBlack);
         InkRows ink;
         for (int yy = 0; yy < scratch.height(); ++yy) {
             int first = 0, last = 0;

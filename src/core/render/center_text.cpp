@@ -44,23 +44,28 @@ std::vector<Renderer::CenterLine> Renderer::layoutCenterText() {
     return out;
 }
 
-void Renderer::putcenlines(raster::Bitmap& target) {
+void Renderer::putcenline(const CenterLine& line, int64_t centerX, int64_t centerY, raster::Bitmap& target,
+                          std::optional<TColor> colour) {
     const model::TCenterText& c = design_.center;
     const int s = ctx_.imageMinSide;
     const int form = design_.outline.formSizeMm;
+    double x = 0;
+    for (size_t i = 0; i < line.chars.size(); ++i) {
+        x += line.advances[i] / 2;
+        TStyledChar ch = line.chars[i];
+        if (colour) ch.color = *colour;
+        putchar(ch, 0, 0, c.centerCharWidthPercent, c.centerCharHeightPercent,
+                geometry::pixelAt(centerX, geometry::mmtop(s, x - line.widthMm / 2, form)),
+                geometry::pixelAt(centerY, geometry::mmtop(s, line.bottomMm, form)), false, false, s, target);
+        x += line.advances[i] / 2 + c.centerCharSpacing;
+    }
+}
+
+void Renderer::putcenlines(raster::Bitmap& target) {
     const std::vector<CenterLine> lines = layoutCenterText();
     for (size_t k = 0; k < lines.size(); ++k) {
-        const CenterLine& line = lines[k];
         design_.renderLineIndex = static_cast<uint8_t>(std::min<size_t>(k + 1, 255));
-        double x = 0;
-        for (size_t i = 0; i < line.chars.size(); ++i) {
-            x += line.advances[i] / 2;
-            putchar(line.chars[i], 0, 0, c.centerCharWidthPercent, c.centerCharHeightPercent,
-                    geometry::pixelAt(ctx_.imageCenterX, geometry::mmtop(s, x - line.widthMm / 2, form)),
-                    geometry::pixelAt(ctx_.imageCenterY, geometry::mmtop(s, line.bottomMm, form)), false, false, s,
-                    target);
-            x += line.advances[i] / 2 + c.centerCharSpacing;
-        }
+        putcenline(lines[k], ctx_.imageCenterX, ctx_.imageCenterY, target);
     }
 }
 

@@ -108,6 +108,10 @@ public:
         double heightMm = 0, bottomMm = 0, widthMm = 0;
     };
     std::vector<CenterLine> layoutCenterText();
+    // One laid-out line drawn about the seal centre at (centerX, centerY), in
+    // its own colours or all in `colour`.
+    void putcenline(const CenterLine& line, int64_t centerX, int64_t centerY, raster::Bitmap& target,
+                    std::optional<TColor> colour = std::nullopt);
     // The center lines' and pictures' ink against the room inside the rings
     // drawn (the outline moved in by the running radius), once the stages
     // are drawn; misfits go to overflows().
