@@ -202,9 +202,8 @@ private:
 // flush.
 class TableFile {
 public:
-    explicit TableFile(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (fd_ < 0) throw FileError(path, fileErrorMessage(errno));
-    }
+    explicit TableFile(const std::string& path)
+        : path_(path), fd_(namingFile(path, [&] { return openRegularFile(path); })) {}
     ~TableFile() { ::close(fd_); }
     TableFile(const TableFile&) = delete;
     TableFile& operator=(const TableFile&) = delete;

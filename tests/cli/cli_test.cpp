@@ -182,6 +182,7 @@ TEST_F(Cli, SpecialInputsAreRefusedAtOnce) {
         "retouch 'IN' out.bmp rotate:90",
         "sheet --seal 'IN' out.pdf",
         "sheet --design 'IN' out.pdf",
+        "batch 'Печать организации' 'IN' 'out/{ИНН}.png'",
     };
     for (const std::string& input : inputs)
         for (const std::string& command : commands) {

@@ -401,7 +401,6 @@ void overwriteInPlace(TempFile& temp, const std::string& target, const std::stri
     if (const int err = fault(SaveStep::Reserve, 0)) throwErrno(err);
     reserve(out.fd, FALLOC_FL_KEEP_SIZE, uint64_t(size));
     const std::string kept = temp.keepAs(copyNear);
-    std::string why;
     try {
         syncFolder(folderOf(kept));  // the copy's name is on disk before the file changes
         if (ftruncate(out.fd, 0) != 0) throwErrno(errno);
@@ -560,17 +559,24 @@ void writeBytes(std::FILE* f, const void* data, size_t size) {
     if (size > 0 && std::fwrite(data, 1, size, f) != size) throwErrno(errno);
 }
 
-std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes, const HeadCheck& head) {
+int openRegularFile(const std::string& path, uint64_t* size) {
     // Opened without waiting: a FIFO with no writer would block the open
     // itself, before its type could be looked at. Regular files ignore the flag.
-    const Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.fd < 0) throwErrno(errno);
     struct stat st {};
     if (fstat(fd.fd, &st) != 0) throwErrno(errno);
     if (S_ISDIR(st.st_mode)) throwErrno(EISDIR);
     if (!S_ISREG(st.st_mode)) throw IoError("File access denied (it is not a regular file)");
-    if (static_cast<uint64_t>(st.st_size) > maxBytes) throw IoError("File too large");
-    const size_t size = static_cast<size_t>(st.st_size);
+    if (size) *size = static_cast<uint64_t>(st.st_size);
+    return fd.release();
+}
+
+std::vector<uint8_t> readFile(const std::string& path, uint64_t maxBytes, const HeadCheck& head) {
+    uint64_t fileSize = 0;
+    const Fd fd(openRegularFile(path, &fileSize));
+    if (fileSize > maxBytes) throw IoError("File too large");
+    const size_t size = static_cast<size_t>(fileSize);
     std::vector<uint8_t> bytes(head.check ? std::min(size, head.bytes) : size);
     size_t done = 0;
     auto readUpTo = [&](size_t end) {

@@ -41,6 +41,12 @@ struct HeadCheck {
     std::function<void(const uint8_t* data, size_t size)> check;
 };
 
+// Opens a file for reading, refusing at once, without waiting, what is no
+// regular file (a folder, a FIFO with or without a writer, a device); the
+// descriptor is the caller's to close, and `size`, when given, gets the
+// file's size. Throws IoError with the message readFile gives.
+int openRegularFile(const std::string& path, uint64_t* size = nullptr);
+
 // Reads a whole file. Throws IoError "File not found", "File access denied",
 // or "File too large" beyond maxBytes, all before anything is read, and
 // whatever head.check throws once the head is read.
