@@ -46,22 +46,18 @@ PictureSize checkBudget(uint64_t width, uint64_t height) {
 // Laid on white paper: a transparent logo's clear parts are paper.
 inline int onWhite(int c, int a) { return (c * a + 255 * (255 - a) + 127) / 255; }
 
-raster::Bitmap fromRgba(const uint8_t* pixels, int width, int height, size_t stride) {
-    raster::Bitmap out(width, height, raster::PixelFormat::Rgb32);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* p = pixels + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < width; ++x, p += 4)
-            out.setPixel(x, y, makeColor(onWhite(p[0], p[3]), onWhite(p[1], p[3]), onWhite(p[2], p[3])));
-    }
-    return out;
-}
-
 // RGB or RGBA bytes of one row as TColor values, on white.
 void toColors(const uint8_t* p, int channels, int width, uint32_t* out) {
     for (int x = 0; x < width; ++x, p += channels) {
         const int a = channels == 4 ? p[3] : 255;
         out[x] = static_cast<uint32_t>(makeColor(onWhite(p[0], a), onWhite(p[1], a), onWhite(p[2], a)));
     }
+}
+
+raster::Bitmap fromRgba(const uint8_t* pixels, int width, int height, size_t stride) {
+    raster::Bitmap out(width, height, raster::PixelFormat::Rgb32);
+    for (int y = 0; y < height; ++y) toColors(pixels + static_cast<size_t>(y) * stride, 4, width, out.row32(y));
+    return out;
 }
 
 // ---- PNG ----------------------------------------------------------------
