@@ -204,8 +204,8 @@ std::string tempNameIn(const std::string& folder) {
     return tempStem(folder) + suffix;
 }
 
-}  // namespace
-
+// The process id in a save's temporary file name (".orvex-save-PID-" and
+// its random part, exactly as saves make them), 0 for any other name.
 pid_t temporaryNameOwner(std::string_view name) {
     if (!name.starts_with(kTempPrefix)) return 0;
     const std::string_view rest = name.substr(kTempPrefix.size());
@@ -220,8 +220,6 @@ pid_t temporaryNameOwner(std::string_view name) {
                        std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(uint8_t(c)) != 0; });
     return ours || older ? pid : 0;
 }
-
-namespace {
 
 // Removes the temporary files of this user's saves whose process is gone;
 // nothing else in the folder is touched.

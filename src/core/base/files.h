@@ -20,8 +20,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace orvex {
@@ -89,10 +87,6 @@ struct KeptCopy {
 };
 // The copies beside path (none for a file that is not there or not regular).
 std::vector<KeptCopy> keptCopiesBeside(const std::string& path);
-
-// The process id in a save's temporary file name (".orvex-save-PID-" and
-// its random part, exactly as saves make them), 0 for any other name.
-pid_t temporaryNameOwner(std::string_view name);
 
 // For the fault tests: called at each step of every save below, with the
 // byte offset the step is at. It may end the process or raise a signal;

@@ -181,17 +181,4 @@ bool BatchPlanner::plan(const CsvRecord& row, BatchJob& job, BatchProblem& probl
     return true;
 }
 
-BatchPlan planBatch(const CsvTable& table, const std::vector<std::string>& placeholders, const std::string& pattern,
-                    const std::vector<std::string>& singleLine) {
-    BatchPlanner planner(table.header, placeholders, pattern, singleLine);
-    BatchPlan plan;
-    for (const CsvTable::Row& row : table.rows) {
-        BatchJob job;
-        BatchProblem problem;
-        if (planner.plan(row, job, problem)) plan.jobs.push_back(std::move(job));
-        else plan.problems.push_back(std::move(problem));
-    }
-    return plan;
-}
-
 }  // namespace orvex::io

@@ -26,11 +26,6 @@ struct BatchProblem {
     std::string message;  // "нет значения для «ИНН»"
 };
 
-struct BatchPlan {
-    std::vector<BatchJob> jobs;
-    std::vector<BatchProblem> problems;  // rows skipped, in table order
-};
-
 // The {Name}s of an output pattern such as "out/{ИНН}.pdf".
 std::vector<std::string> patternNames(const std::string& pattern);
 
@@ -76,9 +71,5 @@ private:
     std::string pattern_, proofPattern_;
     std::map<std::string, int> taken_;  // output name -> the line that has it
 };
-
-// The whole table planned at once.
-BatchPlan planBatch(const CsvTable& table, const std::vector<std::string>& placeholders, const std::string& pattern,
-                    const std::vector<std::string>& singleLine = {});
 
 }  // namespace orvex::io
