@@ -596,10 +596,11 @@ bool MainWindow::askNewFromTemplate() {
     if (!confirmDiscard()) return false;
     TemplateDialog dialog(this, state_->form.locale());
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty()) return false;
-    return newFromTemplate(dialog.chosenPath(), dialog.values());
+    return newFromTemplate(dialog.chosenPath(), dialog.values(), dialog.size());
 }
 
-bool MainWindow::newFromTemplate(const QString& templatePath, const std::map<std::string, std::string>& values) {
+bool MainWindow::newFromTemplate(const QString& templatePath, const std::map<std::string, std::string>& values,
+                                 std::optional<geometry::SealSize> size) {
     AppState& s = *state_;
     const std::string path = ustr(templatePath);
     io::Document doc = io::startupDocument(s.form.locale(), ".");
@@ -609,6 +610,7 @@ bool MainWindow::newFromTemplate(const QString& templatePath, const std::map<std
         s.showMessage(io::openFailureMessage(path, e.what()));
         return false;
     }
+    if (size) form::Form(doc.design, doc.controls).resizeSeal(*size);
     TemplateOrigin origin{QFileInfo(templatePath).completeBaseName().toStdString(), {}, {}, {}, {}};
     for (const std::string& field : model::placeholderNames(doc.design)) {
         const auto v = values.find(field);

@@ -85,7 +85,9 @@ public:
     // "Создать по шаблону…": the gallery, then after the question a new,
     // unsaved design: the template filled with the values typed.
     bool askNewFromTemplate();
-    bool newFromTemplate(const QString& templatePath, const std::map<std::string, std::string>& values);
+    // The template filled with the values; made `size` across when given.
+    bool newFromTemplate(const QString& templatePath, const std::map<std::string, std::string>& values,
+                         std::optional<geometry::SealSize> size = std::nullopt);
     // "Пластина для гравировки": the plate dialog, then where to write it.
     bool askMakePlate();
     // Writes a plate with the window's seal and the request's files by the

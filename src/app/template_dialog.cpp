@@ -1,5 +1,6 @@
 #include "app/template_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,6 +24,9 @@ namespace {
 constexpr int kPreviewSide = 150;
 
 QSettings settings() { return QSettings("Orvex", "orvex"); }
+// The size remembered under a name no placeholder can have (braces are not
+// in names).
+constexpr const char* kSizeSetting = "{size}";
 QString settingKey(const std::string& templateName, const std::string& field) {
     return "templates/" + qstr(templateName) + "/" + qstr(field);
 }
@@ -33,6 +37,15 @@ QIcon preview(const io::Document& doc) {
     render::Renderer renderer(design);
     if (!renderer.preview(b, 1)) b.fillWhite();
     return QIcon(QPixmap::fromImage(toImage(b)));
+}
+
+// "Ø 40 мм", "58 × 22 мм": the size as the gallery labels a template.
+std::string sizeCaption(geometry::SealSize size, geometry::SealShape shape, char decimal) {
+    if (!(size.width > 0)) return {};
+    std::string text = geometry::sizeText(size, shape, decimal);
+    const size_t times = text.find("\xC3\x97");
+    if (times != std::string::npos) text.replace(times, 2, " \xC3\x97 ");
+    return (times == std::string::npos ? "\xC3\x98 " : "") + text + " мм";
 }
 
 }  // namespace
@@ -52,14 +65,28 @@ TemplateDialog::TemplateDialog(QWidget* parent, const form::NumberLocale& locale
     gallery_->setMinimumSize(3 * (kPreviewSide + 40) + 24, 2 * (kPreviewSide + 40) + 8);
     for (const io::TemplateFile& t : templates_) {
         auto* item = new QListWidgetItem(qstr(t.name), gallery_);
+        Made made;
         try {
             io::Document doc = io::startupDocument(locale_, ".");
             io::loadParameters(t.path, doc, locale_);
             item->setIcon(preview(doc));
+            made = {geometry::sealShape(doc.design.outline), geometry::sealSize(doc.design.outline)};
+            item->setText(qstr(t.name + "\n" + sizeCaption(made.size, made.shape, locale_.decimal)));
         } catch (const std::exception&) {
             item->setToolTip("Шаблон не читается");
         }
+        made_.push_back(made);
     }
+
+    sizeBox_ = new QComboBox(this);
+    sizeBox_->setObjectName("TemplateSize");
+    sizeBox_->setEditable(true);
+    sizeBox_->setInsertPolicy(QComboBox::NoInsert);
+    auto* sizeLabel = new QLabel("&Размер оттиска, мм", this);
+    sizeLabel->setBuddy(sizeBox_);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(sizeLabel);
+    sizeRow->addWidget(sizeBox_, 1);
 
     auto* fieldsBox = new QWidget(this);
     fieldsLayout_ = new QFormLayout(fieldsBox);
@@ -68,6 +95,7 @@ TemplateDialog::TemplateDialog(QWidget* parent, const form::NumberLocale& locale
     auto* side = new QVBoxLayout;
     side->addWidget(new QLabel("Значения полей шаблона", this));
     side->addWidget(fieldsBox);
+    side->addLayout(sizeRow);
     side->addWidget(hint_);
     side->addStretch(1);
 
@@ -114,6 +142,21 @@ void TemplateDialog::showFields() {
     }
     hint_->setText(names.empty() ? "У шаблона нет полей" : "Перевод строки в значении: \\n");
     if (!fields_.empty()) fields_.front().second->setFocus();
+
+    // The sizes of the common mounts for the template's shape, its own first.
+    const Made& made = made_[static_cast<size_t>(row)];
+    shape_ = made.shape;
+    size_ = made.size;
+    sizeBox_->clear();
+    auto sizeItem = [&](geometry::SealSize size) { return qstr(geometry::sizeText(size, shape_, locale_.decimal)); };
+    QStringList sizes;
+    if (made.size.width > 0) sizes << sizeItem(made.size);
+    for (const geometry::SealSize& size : geometry::mountSizes(shape_))
+        if (!sizes.contains(sizeItem(size))) sizes << sizeItem(size);
+    sizeBox_->addItems(sizes);
+    const QString sizeTyped = remembered.value(settingKey(t.name, kSizeSetting)).toString();
+    sizeBox_->setEditText(sizeTyped.isEmpty() && !sizes.isEmpty() ? sizes.front() : sizeTyped);
+    sizeBox_->setEnabled(made.size.width > 0);
 }
 
 bool TemplateDialog::choose(const QString& name) {
@@ -148,10 +191,23 @@ std::map<std::string, std::string> TemplateDialog::values() const {
     return out;
 }
 
+void TemplateDialog::setSizeText(const QString& text) { sizeBox_->setEditText(text); }
+
 void TemplateDialog::accept() {
     const int row = gallery_->currentRow();
     if (row < 0) return;
+    if (sizeBox_->isEnabled()) {
+        std::string why;
+        const std::optional<geometry::SealSize> size = geometry::parseSealSize(ustr(sizeBox_->currentText().trimmed()), shape_, &why);
+        if (!size) {
+            hint_->setText(qstr("Размер оттиска: " + why));
+            sizeBox_->setFocus();
+            return;
+        }
+        size_ = *size;
+    }
     QSettings remembered = settings();
+    remembered.setValue(settingKey(templates_[static_cast<size_t>(row)].name, kSizeSetting), sizeBox_->currentText());
     for (const auto& [name, edit] : fields_)
         remembered.setValue(settingKey(templates_[static_cast<size_t>(row)].name, name), edit->text());
     QDialog::accept();

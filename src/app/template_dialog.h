@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/seal_size.h"
 #include "core/io/parameters.h"
 #include "core/io/templates.h"
 
+class QComboBox;
 class QFormLayout;
 class QLineEdit;
 class QListWidget;
@@ -27,10 +29,14 @@ public:
     // The chosen template's file and the values typed for its placeholders.
     QString chosenPath() const;
     std::map<std::string, std::string> values() const;
+    // The impression size chosen for the seal ("Размер оттиска").
+    geometry::SealSize size() const { return size_; }
     // Selects a template by name; false when the gallery has none of it.
     Q_INVOKABLE bool choose(const QString& name);
     // Types a value into a placeholder's field; false when there is none.
     Q_INVOKABLE bool setValue(const QString& field, const QString& value);
+    // Types the size as a user would ("42", "58x22").
+    Q_INVOKABLE void setSizeText(const QString& text);
 
     void accept() override;
 
@@ -39,9 +45,18 @@ private:
 
     form::NumberLocale locale_;
     std::vector<io::TemplateFile> templates_;
+    // Each template's own outline: its shape and the size it is made at.
+    struct Made {
+        geometry::SealShape shape = geometry::SealShape::Other;
+        geometry::SealSize size;
+    };
+    std::vector<Made> made_;
     QListWidget* gallery_;
     QFormLayout* fieldsLayout_;
     QLabel* hint_;
+    QComboBox* sizeBox_;
+    geometry::SealShape shape_ = geometry::SealShape::Round;
+    geometry::SealSize size_;
     std::vector<std::pair<std::string, QLineEdit*>> fields_;
 };
 

@@ -40,7 +40,7 @@ namespace orvex::cli {
 std::string batchHelp() {
     return std::string() +
            "usage: orvex-cli batch TEMPLATE TABLE.csv OUT-PATTERN [--jobs N] [--skip-existing]\n"
-           "                       [--allow-overflow]\n"
+           "                       [--allow-overflow] [--size-mm S]\n"
            "                       [--size N | --dpi D]\n"
            "                       [--preview] [--transparent] " + kExportUsage + "\n"
            "                       " + kVectorUsage + "\n"
@@ -71,7 +71,8 @@ std::string batchHelp() {
            "                   again: a second run finishes an interrupted batch\n"
            "  --proof PATTERN  also the client's proof of each row (see orvex-cli proof),\n"
            "                   named as OUT-PATTERN is, e.g. 'proofs/{ИНН}.pdf'\n"
-           "  --shop TEXT      the shop's name on the proofs (default: $ORVEX_SHOP_NAME)\n"
+           "  --shop TEXT      the shop's name on the proofs (default: $ORVEX_SHOP_NAME)\n" +
+           kSizeMmHelp +
            "  --size N, --dpi D, --preview, --transparent and the maker options as for render\n";
 }
 
@@ -232,6 +233,7 @@ int runBatch(const std::vector<std::string>& args) {
     std::vector<std::string> words;
     Settings s;
     bool skipExisting = false;
+    std::string sizeMm;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     while (in.more()) {
         const std::string a = in.next();
@@ -241,6 +243,7 @@ int runBatch(const std::vector<std::string>& args) {
         else if (a == "--transparent") s.transparent = true;
         else if (a == "--skip-existing") skipExisting = true;
         else if (a == "--allow-overflow") s.allowOverflow = true;
+        else if (a == "--size-mm") sizeMm = in.value(a);
         else if (a == "--proof") s.proof = in.value(a);
         else if (a == "--shop") s.shop = in.value(a);
         else if (readExportOption(a, in, s.options)) continue;
@@ -260,7 +263,8 @@ int runBatch(const std::vector<std::string>& args) {
         throw UsageError("--proof must end in .pdf: " + quotedName(s.proof));
     const std::string templatePath = s.templatePath = io::templatePath(words[0]);
     if (templatePath.empty()) throw UsageError("no template is named " + quotedName(words[0]));
-    const io::Document templateDoc = loadDocument(templatePath);
+    io::Document templateDoc = loadDocument(templatePath);
+    if (!sizeMm.empty()) resizeForOrder(templateDoc, sizeMm);
     // The table is read twice, a record at a time: first for what is wrong
     // with it as a whole (a quote left open, a row past the limits, a column
     // missing) and how many rows it has, before anything is made; then each

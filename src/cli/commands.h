@@ -12,6 +12,9 @@
 namespace orvex::model {
 struct TSealDesign;
 }
+namespace orvex::io {
+struct Document;
+}
 
 namespace orvex::cli {
 
@@ -60,6 +63,15 @@ struct Command {
 void saveTemplateProof(const std::string& out, const model::TSealDesign& filled, const std::string& templatePath,
                        const model::TSealDesign& templateDesign, const std::map<std::string, std::string>& values,
                        const std::string& shop);
+
+// fill and batch --size-mm TEXT: the design made that size across ("42", or
+// "58x22" for an oval or a rectangle), its layout following. A size that
+// does not read, or does not suit the outline, is a usage error.
+void resizeForOrder(io::Document& doc, const std::string& text);
+inline constexpr const char* kSizeMmHelp =
+    "  --size-mm S      the impression S mm across (40, 42, 45 for a round seal) or\n"
+    "                   WxH mm (58x22) for an oval or a rectangle; the letters, their\n"
+    "                   spacing and the rings' offsets follow the size\n";
 
 // Every command the binary knows.
 const std::vector<Command>& commandTable();

@@ -375,8 +375,10 @@ TEST_F(Cli, SetPolylineAndPictures) {
 TEST_F(Cli, TemplatesAreListedAndFilled) {
     const CliRun list = run("templates");
     ASSERT_EQ(list.status, 0) << list.output;
-    for (const char* line : {"Печать организации\tНазвание, ОГРН, ИНН, Город\t", "Копия верна\tДолжность, ФИО\t",
-                             "Оплачено\tНазвание, Дата\t", "Входящий номер\tНазвание\t"})
+    // Each with the size it is made at: the ink's extent, as a mount is ordered.
+    for (const char* line : {"Печать организации\t40\tНазвание, ОГРН, ИНН, Город\t", "Врач\t30\tФИО, Специальность, Номер\t",
+                             "Копия верна\t58×22\tДолжность, ФИО\t", "Оплачено\t44×28\tНазвание, Дата\t",
+                             "Входящий номер\t58×22\tНазвание\t"})
         EXPECT_TRUE(has(list.output, line)) << line << "\n" << list.output;
     EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\n'), 8);
 
@@ -394,7 +396,7 @@ TEST_F(Cli, TemplatesAreListedAndFilled) {
     const CliRun across = run("fill 'Печать организации' '" + path("s.rvx") +
                               "' 'Название=РОМАШКА' 'ОГРН=1027700132195' 'ИНН=7707083893' 'Город=г. Санкт-Петербург'");
     EXPECT_EQ(across.status, 0) << across.output;
-    EXPECT_TRUE(has(across.output, "s.rvx: Центральная строка 2 не помещается: нужно 31 мм, есть 23 мм"))
+    EXPECT_TRUE(has(across.output, "s.rvx: Центральная строка 2 не помещается: нужно 27 мм, есть 24 мм"))
         << across.output;
     const CliRun rendered = run("render --design '" + path("s.rvx") + "' --size 300 '" + path("s.png") + "'");
     EXPECT_TRUE(has(rendered.output, "Центральная строка 2 не помещается")) << rendered.output;
@@ -406,6 +408,11 @@ TEST_F(Cli, TemplatesAreListedAndFilled) {
         {"fill 'Копия верна' x.rvx 'Должность=Директор'", "no value for ФИО"},
         {"fill 'Копия верна' x.rvx 'Должность=Директор' 'ФИО=И' 'Город=Тверь'", "the template has no field Город"},
         {"fill 'Копия верна' x.rvx ФИО", "is not NAME=VALUE"},
+        {"fill 'Копия верна' x.rvx 'Должность=Д' 'ФИО=И' --size-mm 40", "--size-mm: у этой печати две стороны"},
+        {"fill 'Врач' x.rvx ФИО=И Специальность=С Номер=1 --size-mm 40x42", "--size-mm: у круглой печати один размер"},
+        {"fill 'Врач' x.rvx ФИО=И Специальность=С Номер=1 --size-mm 5", "размер печати от 10 до 190 мм"},
+        {"fill 'Врач' x.rvx ФИО=И Специальность=С Номер=1 --size-mm 4O", "размер «4O» не читается"},
+        {"fill 'Врач' x.rvx ФИО=И Специальность=С Номер=1 --size-mm", "--size-mm needs a value"},
     };
     for (const Case& c : errors) {
         const CliRun r = run(c.args, dir_);
@@ -432,10 +439,10 @@ TEST_F(Cli, TemplateNamesWithControlCharactersAndEquals) {
     const CliRun list = runShell(gallery + "templates", dir_);
     ASSERT_EQ(list.status, 0) << list.output;
     EXPECT_EQ(list.output.find_first_of("\033\007"), std::string::npos) << list.output;
-    const std::string line = "$'Бланк\\t1'\tГород, " + quoted + "\t$'" + path("gallery") + "/Бланк\\t1.rvx'\n";
+    const std::string line = "$'Бланк\\t1'\t38\tГород, " + quoted + "\t$'" + path("gallery") + "/Бланк\\t1.rvx'\n";
     EXPECT_TRUE(has(list.output, line)) << list.output;
     EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\t'),
-              2 * std::count(list.output.begin(), list.output.end(), '\n'))
+              3 * std::count(list.output.begin(), list.output.end(), '\n'))
         << list.output;
 
     const std::string fill = gallery + "fill \"$(printf 'Бланк\\t1')\" o.rvx Город=Тверь ";
@@ -530,7 +537,7 @@ TEST_F(Cli, BatchMakesOneOutputPerRow) {
         const CliRun r = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") +
                              "/{ИНН}.rvx' --jobs 2");
         EXPECT_EQ(r.status, 1) << r.output;
-        for (const char* said : {"строка 2: Центральная строка 1 не помещается: нужно 29 мм, есть 23 мм",
+        for (const char* said : {"строка 2: Центральная строка 1 не помещается: нужно 26 мм, есть 25 мм",
                                  "строка 3: ячеек 3, а столбцов 4", "строка 6: ячеек 5, а столбцов 4",
                                  "строка 7: Верхняя строка 1 не помещается", "строка 8: имя файла",
                                  "сделано 1 из 6 строк, с ошибками: 5"})

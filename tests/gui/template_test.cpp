@@ -3,9 +3,12 @@
 // opens as a new, unsaved one whose seal has the very pixels orvex-cli fill
 // and render give (the golden pictures of the template cases).
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -50,6 +53,52 @@ private slots:
         TemplateDialog again(nullptr, {'.', ","});
         QVERIFY(again.choose("Копия верна"));
         QCOMPARE(again.findChild<QLineEdit*>("Field:ФИО")->text(), QString("И. И. Иванов"));
+    }
+
+    // The size is chosen among the mounts of the template's shape (its own
+    // first, in the desktop's notation) or typed; one that does not suit the
+    // shape keeps the dialog open and says why; the one taken is remembered.
+    void sizeIsChosenAmongTheMountsOfTheShape() {
+        TemplateDialog d(nullptr, {',', " "});
+        auto* size = d.findChild<QComboBox*>("TemplateSize");
+        QVERIFY(size);
+        auto* gallery = d.findChild<QListWidget*>("TemplateGallery");
+        QVERIFY(d.choose("Печать организации"));
+        QVERIFY(gallery->currentItem()->text().endsWith("\nØ 40 мм"));
+        QStringList offered;
+        for (int i = 0; i < size->count(); ++i) offered << size->itemText(i);
+        QCOMPARE(offered, QStringList({"40", "30", "42", "45"}));
+        QCOMPARE(size->currentText(), QString("40"));
+        QVERIFY(d.choose("Копия верна"));
+        QVERIFY(gallery->currentItem()->text().endsWith("\n58 × 22 мм"));
+        QCOMPARE(size->itemText(0), QString("58×22"));
+        QCOMPARE(size->count(), 5);  // 58×22 is one of the mounts
+
+        d.setSizeText("42");
+        QSignalSpy done(&d, &QDialog::accepted);
+        d.accept();
+        QCOMPARE(done.count(), 0);
+        QVERIFY(d.findChildren<QLabel*>().size() > 0);
+        bool said = false;
+        for (QLabel* l : d.findChildren<QLabel*>()) said |= l->text().contains("две стороны");
+        QVERIFY(said);
+        d.setSizeText("47х18");  // the Cyrillic х of a Russian keyboard
+        d.setValue("Должность", "Директор");
+        d.setValue("ФИО", "И. И. Иванов");
+        d.accept();
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(d.size(), (orvex::geometry::SealSize{47, 18}));
+
+        MainWindow w({'.', ","});
+        QVERIFY(w.newFromTemplate(d.chosenPath(), d.values(), d.size()));
+        const auto& outline = w.state().doc.design.outline;
+        QCOMPARE(outline.outlineRadiusX, 23.5);
+        QCOMPARE(outline.outlineRadiusY, 9.0);
+        QCOMPARE(outline.formSizeMm, 49);
+
+        TemplateDialog again(nullptr, {',', " "});
+        QVERIFY(again.choose("Копия верна"));
+        QCOMPARE(again.findChild<QComboBox*>("TemplateSize")->currentText(), QString("47х18"));
     }
 
     void filledTemplateIsANewUnsavedDesignWithTheCommandLinesPixels() {

@@ -16,6 +16,7 @@
 #include "core/base/number_text.h"
 #include "core/form/controls.h"
 #include "core/form/fields.h"
+#include "core/geometry/seal_size.h"
 #include "core/model/design.h"
 #include "core/model/outline_kind.h"
 
@@ -165,6 +166,13 @@ public:
     // size, a click that fixes the outline (or the polyline drawn click by
     // click), then the dimensions typed into their fields.
     void placeOutline(const std::vector<FieldEdit>& edits);
+    // Makes the seal `size` across (its outline's extent: the impression),
+    // the frame 2 mm larger, through the fields as a user would type them.
+    // The text sizes, spacings and ring offsets follow the outline by the
+    // smaller of its two scales, picture offsets by their own; pen widths
+    // (border, outline line, underlines) stay as they are. An outline that
+    // is not ready is left alone.
+    void resizeSeal(geometry::SealSize size);
     // Draws a polyline as clicks on the thumbnail would, in millimetres.
     void drawPolyline(const std::vector<model::TOutlineSegment>& segments);
     // Replaces an editor's text by plain text ("\n" starts a paragraph).

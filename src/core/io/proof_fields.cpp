@@ -7,6 +7,7 @@
 #include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/geometry/outline.h"
+#include "core/geometry/seal_size.h"
 #include "core/io/proof_sheet.h"
 #include "core/io/seal_picture.h"
 #include "core/io/smooth_pictures.h"
@@ -35,17 +36,11 @@ std::string proofMm(double mm) {
 
 std::string sealSizeText(const model::TSealDesign& design) {
     const model::TOutline& outline = design.outline;
-    const bool round = outline.outlineKind == model::kOutlineCircle ||
-                       (outline.outlineKind == model::kOutlineEllipse && outline.outlineRadiusX == outline.outlineRadiusY);
-    const std::vector<geometry::PointD> contour = geometry::outlineContour(outline);
-    if (contour.empty()) return proofMm(outline.formSizeMm) + " × " + proofMm(outline.formSizeMm) + " мм";
-    double x0 = contour[0].x, x1 = x0, y0 = contour[0].y, y1 = y0;
-    for (const geometry::PointD& p : contour) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    if (round) return "Ø " + proofMm(std::max(x1 - x0, y1 - y0)) + " мм";
-    return proofMm(x1 - x0) + " × " + proofMm(y1 - y0) + " мм";
+    const geometry::SealSize size = geometry::sealSize(outline);
+    if (!(size.width > 0)) return proofMm(outline.formSizeMm) + " × " + proofMm(outline.formSizeMm) + " мм";
+    if (geometry::sealShape(outline) == geometry::SealShape::Round)
+        return "Ø " + proofMm(std::max(size.width, size.height)) + " мм";
+    return proofMm(size.width) + " × " + proofMm(size.height) + " мм";
 }
 
 DesignProof proofOfDesign(const model::TSealDesign& design, const ProofFields& fields) {
