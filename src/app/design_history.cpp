@@ -36,11 +36,11 @@ bool DesignHistory::changed() const {
     }
 }
 
-void DesignHistory::commit(const QString& name, bool whole) {
+bool DesignHistory::commit(const QString& name, bool whole) {
     if (!changed()) {
         // A change of view only: later steps start from what is shown now.
         committed_ = document_;
-        return;
+        return false;
     }
     const auto now = std::chrono::steady_clock::now();
     steps_.resize(at_);  // what was undone cannot be redone after a new edit
@@ -54,6 +54,7 @@ void DesignHistory::commit(const QString& name, bool whole) {
     }
     at_ = steps_.size();
     settle();
+    return true;
 }
 
 void DesignHistory::clear() {
@@ -62,8 +63,15 @@ void DesignHistory::clear() {
     settle();
 }
 
+void DesignHistory::fileChanged(const FileState& before, const FileState& after) {
+    if (steps_.empty() || at_ != steps_.size()) return;
+    steps_.back().fileBefore = before;
+    steps_.back().fileAfter = after;
+}
+
 bool DesignHistory::undo() {
     if (!canUndo()) return false;
+    movedFile_ = steps_[at_ - 1].fileBefore;
     document_ = steps_[--at_].before;
     settle();
     return true;
@@ -71,6 +79,7 @@ bool DesignHistory::undo() {
 
 bool DesignHistory::redo() {
     if (!canRedo()) return false;
+    movedFile_ = steps_[at_].fileAfter;
     document_ = steps_[at_++].after;
     settle();
     return true;

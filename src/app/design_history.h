@@ -8,11 +8,20 @@
 
 #include <QString>
 #include <chrono>
+#include <optional>
 #include <vector>
 
+#include "app/unsaved_guard.h"
 #include "core/io/parameters.h"
 
 namespace orvex::app {
+
+// Which file the window holds and what it last matched: a save in place
+// writes there, and the caption and the unsaved test follow it.
+struct FileState {
+    QString file;  // empty: a design with no file yet
+    UnsavedGuard unsaved;
+};
 
 class DesignHistory {
 public:
@@ -24,7 +33,15 @@ public:
     // same name right after the last one joins it (typing in one field).
     // `whole` marks a step that replaces the whole design (open, new): it
     // joins nothing.
-    void commit(const QString& name, bool whole = false);
+    // True when a step was made (or grew).
+    bool commit(const QString& name, bool whole = false);
+    // The last step also changed which file the window holds (an open, a new
+    // design): undo hands back `before`, redo `after`, so a save in place
+    // after an undone open never writes over the file that was opened.
+    void fileChanged(const FileState& before, const FileState& after);
+    // The file of the position undo or redo just moved to, when the step
+    // moved over changed it.
+    const std::optional<FileState>& movedFile() const { return movedFile_; }
     // Forget every step (the document stays).
     void clear();
 
@@ -47,6 +64,7 @@ private:
         QString name;
         bool whole = false;
         std::chrono::steady_clock::time_point at;
+        std::optional<FileState> fileBefore, fileAfter;
     };
     void settle();  // the document as it stands is the last step's end
 
@@ -55,6 +73,7 @@ private:
     std::vector<uint8_t> committedBytes_;
     std::vector<Step> steps_;
     size_t at_ = 0;  // steps before this one are done
+    std::optional<FileState> movedFile_;
 };
 
 }  // namespace orvex::app

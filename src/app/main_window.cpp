@@ -344,17 +344,19 @@ void MainWindow::fitToScreen(const QRect& available) {
 
 bool MainWindow::onSealPage() const { return tabs_->currentIndex() == tabs_->count() - 1; }
 
-void MainWindow::commitHistory() {
+bool MainWindow::commitHistory() {
     historyTimer_.stop();
+    bool stepped = false;
     if (history_.changed()) {
         const QString name = pendingName_.isEmpty() ? nameOfChange(history_.committed(), state_->doc) : pendingName_;
-        history_.commit(name, pendingWhole_);
+        stepped = history_.commit(name, pendingWhole_);
     } else {
         history_.commit(QString());
     }
     pendingName_.clear();
     pendingWhole_ = false;
     updateEditActions();
+    return stepped;
 }
 
 void MainWindow::undo() {
@@ -381,6 +383,12 @@ void MainWindow::redo() {
 }
 
 void MainWindow::afterHistoryMove() {
+    // A step that opened a file or started a new design takes the window's
+    // file with it: a save in place writes where that document belongs.
+    if (const std::optional<FileState>& file = history_.movedFile()) {
+        currentFile_ = file->file;
+        unsaved_ = file->unsaved;
+    }
     syncPages();
     showr();
     historyTimer_.stop();  // the document is the step's: nothing to commit
@@ -574,6 +582,7 @@ void MainWindow::writeTemplate() {
 void MainWindow::newDesign() {
     AppState& s = *state_;
     commitHistory();
+    const FileState before = fileState();
     pendingName_ = "Новая печать";
     pendingWhole_ = true;
     templateOrigin_.reset();
@@ -588,8 +597,9 @@ void MainWindow::newDesign() {
     }
     syncPages();
     showr();
-    commitHistory();
+    const bool stepped = commitHistory();
     matchesFile(QString());
+    if (stepped) history_.fileChanged(before, fileState());
 }
 
 bool MainWindow::askNewFromTemplate() {
@@ -643,8 +653,9 @@ bool MainWindow::openFile(const std::string& name) {
     // whatever else the open has to say, in the same box.
     const std::string kept = io::keptCopiesNote(name);
     auto withKept = [&](std::string text) { return kept.empty() ? text : text.empty() ? kept : text + "\n\n" + kept; };
+    commitHistory();
+    const FileState before = fileState();
     try {
-        commitHistory();
         const io::ReadReport report = io::loadParameters(name, s.doc, s.form.locale());
         opened = true;
         templateOrigin_.reset();
@@ -659,8 +670,9 @@ bool MainWindow::openFile(const std::string& name) {
     }
     syncPages();
     showr();
-    commitHistory();
+    const bool stepped = commitHistory();
     if (opened) matchesFile(qstr(name));
+    if (stepped) history_.fileChanged(before, fileState());
     return opened;
 }
 

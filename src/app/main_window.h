@@ -139,7 +139,9 @@ private:
     bool openFile(const std::string& name);
     void askOpenParameters();
     bool onSealPage() const;
-    void commitHistory();
+    bool commitHistory();
+    // The window's file now, as a step that changes it records.
+    FileState fileState() const { return {currentFile_, unsaved_}; }
     void afterHistoryMove();
     void updateEditActions();
     // What a step changed, in the words of the window ("Толщина обвода").

@@ -4,6 +4,7 @@
 // ".rvx".
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -170,7 +171,8 @@ private slots:
     }
 
     // A file read into the window is a step; undoing it brings the earlier
-    // design back, which then differs from the open file: "*", never lost.
+    // design back with the file it belonged to (none here): still unsaved
+    // work, "*", never lost, and never the opened file's.
     void openIsAStepAndUndoKeepsTheMark() {
         QTemporaryDir dir;
         const QString path = writeDesign(dir, "other.rvx", "0.7");
@@ -182,10 +184,50 @@ private slots:
         t.action("EditUndo")->trigger();
         QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.9);
         QVERIFY(t.w.isModified());
-        QCOMPARE(t.w.windowTitle(), QString("*other.rvx — Orvex 0.82"));
+        QCOMPARE(t.w.currentFile(), QString());
+        QCOMPARE(t.w.windowTitle(), QString("*Orvex 0.82"));
         t.action("EditRedo")->trigger();
         QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.7);
         QVERIFY(!t.w.isModified());
+        QCOMPARE(t.w.windowTitle(), QString("other.rvx — Orvex 0.82"));
+    }
+
+    // Open A, open B, undo: the window holds A's design and A's file, so
+    // Ctrl+S writes A and leaves B as it was; redo is B again, unmodified.
+    // The same for a new design undone.
+    void undoneOpenNeverSavesOverTheOtherFile() {
+        QTemporaryDir dir;
+        const QString a = writeDesign(dir, "base.rvx", "0.7"), b = writeDesign(dir, "redone.rvx", "0.5");
+        auto bytesOf = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray bBefore = bytesOf(b);
+        Window t;
+        QVERIFY(t.w.openParameters(a));
+        t.type("Edit1", "0.8");
+        QVERIFY(t.w.openParameters(b));
+        t.action("EditUndo")->trigger();
+        QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.8);
+        QCOMPARE(t.w.currentFile(), a);
+        QCOMPARE(t.w.windowTitle(), QString("*base.rvx — Orvex 0.82"));
+        bool dialog = false;
+        noDialogExpected(dialog);
+        t.action("N1")->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!dialog);
+        QCOMPARE(bytesOf(b), bBefore);
+        io::Document onDisk;
+        io::loadParameters(a.toStdString(), onDisk, {});
+        QCOMPARE(onDisk.design.border.borderLine1Thickness, 0.8);
+
+        t.action("EditRedo")->trigger();
+        QCOMPARE(t.w.currentFile(), b);
+        QVERIFY(!t.w.isModified());
+        t.w.newDesign();
+        t.action("EditUndo")->trigger();
+        QCOMPARE(t.w.currentFile(), b);
+        QCOMPARE(t.w.windowTitle(), QString("redone.rvx — Orvex 0.82"));
     }
 
     // On the creation page the same keys take the seal bitmap's steps.
