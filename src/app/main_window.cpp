@@ -131,7 +131,11 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
         pages_.push_back(page);
         tabs_->addTab(page, qstr(info.caption));
     }
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { statusBar()->clearMessage(); });
+    // A page's own messages go with it; what does not fit stays said.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (misfitText_.isEmpty()) statusBar()->clearMessage();
+        else statusBar()->showMessage(misfitText_);
+    });
     makeKeyboardReachable(this, s, *bindings_);
 
     preview_ = new PreviewWindow(s, this);
@@ -464,18 +468,21 @@ void MainWindow::timer1Timer() {
 
 void MainWindow::timer2Timer() {
     timer2_.stop();
-    if (!previewWindowOn_) return;
-    preview_->renderPreview();
-    // A ring text squeezed into a ring too short for it is said on the status line.
+    // What does not fit (a ring text squeezed into a ring too short for it, a
+    // center line or picture across the innermost ring) is said on the
+    // status line after every change, with the preview shown or not.
     QStringList overflows;
-    for (const render::Renderer::Overflow& o : state_->renderer.overflows()) overflows << qstr(render::describeOverflow(o));
-    if (!overflows.isEmpty()) {
-        statusBar()->showMessage(overflows.join("; "));
-        overflowShown_ = true;
-    } else if (overflowShown_) {
-        statusBar()->clearMessage();
-        overflowShown_ = false;
+    if (previewWindowOn_) {
+        preview_->renderPreview();
+        for (const render::Renderer::Overflow& o : state_->renderer.overflows())
+            overflows << qstr(render::describeOverflow(o));
+    } else {
+        for (const std::string& misfit : render::misfits(state_->doc.design)) overflows << qstr(misfit);
     }
+    const QString said = overflows.join("; ");
+    if (!said.isEmpty()) statusBar()->showMessage(said);
+    else if (!misfitText_.isEmpty()) statusBar()->clearMessage();
+    misfitText_ = said;
 }
 
 void MainWindow::showr() {

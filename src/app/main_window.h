@@ -164,7 +164,7 @@ private:
     AboutWindow* about_ = nullptr;
     QTimer timer1_, timer2_;
     bool previewWindowOn_ = false;
-    bool overflowShown_ = false;  // the status line names a ring text too long
+    QString misfitText_;  // what the status line says does not fit, or empty
     UnsavedGuard unsaved_;
     QString currentFile_;
     RecentFiles recent_;

@@ -21,10 +21,6 @@ namespace orvex::cli {
 
 namespace {
 
-// The side fill draws a filled template at to see what does not fit, as
-// batch draws a raster row by default.
-constexpr int kFitCheckSide = 1000;
-
 // Placeholder names come from a design file and may hold anything but braces
 // and line breaks; each is quoted, so a tab or an escape sequence in one can
 // neither break a listing's columns nor work on the terminal.
@@ -123,12 +119,8 @@ int runFill(const std::vector<std::string>& args) {
     if (!missing.empty()) throw UsageError("no value for " + joined(missing));
     saveDocument(words[1], doc);
     // What does not fit is said as render would say it: the values decide it.
-    model::TSealDesign drawn = doc.design;
-    raster::Bitmap seal(kFitCheckSide, kFitCheckSide, raster::PixelFormat::Rgb555, raster::Bitmap::Unfilled{});
-    render::Renderer renderer(drawn);
-    if (renderer.preview(seal, 1))
-        for (const render::Renderer::Overflow& o : renderer.overflows())
-            std::fprintf(stderr, "%s: %s\n", quotedName(words[1]).c_str(), render::describeOverflow(o).c_str());
+    for (const std::string& misfit : render::misfits(doc.design))
+        std::fprintf(stderr, "%s: %s\n", quotedName(words[1]).c_str(), misfit.c_str());
     return kExitOk;
 }
 

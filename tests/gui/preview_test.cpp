@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -55,17 +56,27 @@ private slots:
     }
 
     // A ring text typed too long for its ring is named on the status line
-    // once the preview has been drawn; a text that fits clears it.
+    // after the change, whether the preview is shown or not (it is not at
+    // start-up), and stays named on every page; a text that fits clears it.
+    void statusLineSaysWhenARingTextDoesNotFit_data() {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("preview shown") << true;
+        QTest::newRow("no preview") << false;
+    }
     void statusLineSaysWhenARingTextDoesNotFit() {
+        QFETCH(bool, preview);
         MainWindow w({'.', ","});
         w.show();
-        w.togglePreview(true);
+        if (preview) w.togglePreview(true);
         auto* editor = w.findChild<QTextEdit*>("Editor1");
         QVERIFY(editor);
         editor->setFocus();
         QTest::keyClicks(editor, "LIMITED LIABILITY COMPANY OF A VERY LONG NAME THAT NEVER ENDS");  // keyClicks types ASCII only
-        QTRY_VERIFY_WITH_TIMEOUT(w.statusBar()->currentMessage().startsWith("Верхняя строка 1 не помещается: нужно "),
-                                 5000);
+        const QString said = "Верхняя строка 1 не помещается: нужно ";
+        QTRY_VERIFY_WITH_TIMEOUT(w.statusBar()->currentMessage().startsWith(said), 5000);
+        w.notebook()->setCurrentIndex(w.notebook()->count() - 1);  // the page "Создать" is on
+        QVERIFY(w.statusBar()->currentMessage().startsWith(said));
+        w.notebook()->setCurrentIndex(1);
         editor->selectAll();
         QTest::keyClicks(editor, "ROMASHKA");
         QTRY_VERIFY_WITH_TIMEOUT(w.statusBar()->currentMessage().isEmpty(), 5000);

@@ -197,4 +197,11 @@ private:
 // millimetres (tenths, with a decimal comma, where whole ones would be equal).
 std::string describeOverflow(const Renderer::Overflow& overflow);
 
+// What does not fit in a design, said as describeOverflow says it: a copy
+// drawn at `side` pixels (the side batch draws a raster row at), so the
+// check needs neither a preview nor a seal bitmap. Nothing when the outline
+// is not placed.
+constexpr int kFitCheckSide = 1000;
+std::vector<std::string> misfits(const model::TSealDesign& design, int side = kFitCheckSide);
+
 }  // namespace orvex::render

@@ -310,4 +310,14 @@ std::string describeOverflow(const Renderer::Overflow& o) {
            ": нужно " + mm(o.neededMm) + " мм, есть " + mm(o.availableMm) + " мм";
 }
 
+std::vector<std::string> misfits(const model::TSealDesign& design, int side) {
+    model::TSealDesign drawn = design;
+    raster::Bitmap seal(side, side, raster::PixelFormat::Rgb555, raster::Bitmap::Unfilled{});
+    Renderer renderer(drawn);
+    std::vector<std::string> out;
+    if (renderer.preview(seal, 1))
+        for (const Renderer::Overflow& o : renderer.overflows()) out.push_back(describeOverflow(o));
+    return out;
+}
+
 }  // namespace orvex::render
