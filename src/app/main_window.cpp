@@ -522,7 +522,11 @@ bool MainWindow::confirmDiscard() {
     // The seal bitmap is work of its own: an aged seal exists in no file.
     if (!hasUnsavedSeal()) return true;
     switch (askSealSave_ ? askSealSave_() : askSaveChanges(this, kTitle, "Рисунок печати не сохранён. Сохранить?")) {
-        case SaveAnswer::No: return true;
+        case SaveAnswer::No:
+            // Given up knowingly: not asked again until the bitmap changes.
+            state_->seal.sealSaved();
+            updateCaption();
+            return true;
         case SaveAnswer::Cancel: return false;
         case SaveAnswer::Yes: return askSaveSealPicture();
     }
@@ -563,7 +567,7 @@ void MainWindow::warningMessage(const QString& text) {
 
 void MainWindow::togglePreview(bool down) {
     AppState& s = *state_;
-    if (!geometry::outlineReady(s.doc.design.outline)) {
+    if (!geometry::outlineDrawable(s.doc.design.outline)) {
         message(geometry::kOutlineNotReadyMessage);
         return;
     }

@@ -71,7 +71,7 @@ int runRender(const std::vector<std::string>& args) {
     if (options.dpi <= 0 && !io::isVectorPicture(kind)) target.emplace(size > 0 ? size : kDefaultSize, previewMode);
     model::TSealDesign design = loadDesignOrStartup(designPath);
     // "Создать" refuses an outline that is not placed; so does the command line.
-    if (!geometry::outlineReady(design.outline)) throw FileError(designPath, geometry::kOutlineNotReadyMessage);
+    if (!geometry::outlineDrawable(design.outline)) throw FileError(designPath, geometry::kOutlineNotReadyMessage);
     const double sizeMm = design.outline.formSizeMm;
     if (options.dpi > 0) size = dpiSide(options.dpi, sizeMm);
     if (size == 0) size = io::isVectorPicture(kind) ? io::tracingSize(sizeMm) : kDefaultSize;

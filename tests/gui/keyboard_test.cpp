@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "app/application.h"
@@ -144,6 +145,45 @@ private slots:
     }
 
     // Outline, ring text, Создать, blur and the picture, all by keys.
+    // "Ломаная" pressed, then the polygon chosen by keys: placed with the
+    // size the fields show, never 0; "Создать" of a polyline with no segment
+    // says "Установите форму!" instead of making a white seal.
+    void polygonAfterThePolylineByKeys() {
+        Window t;
+        QStringList said;  // the boxes that came, each closed with Enter
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                    said << box->text();
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+        });
+        poll.start(20);
+        auto& o = t.w.state().doc.design.outline;
+        t.w.notebook()->setCurrentIndex(3);
+        QVERIFY(t.tabTo("SpeedButton4"));
+        t.key(Qt::Key_Space);
+        QCOMPARE(int(o.outlineKind), int(orvex::model::kOutlinePolyline));
+        t.w.notebook()->setCurrentIndex(4);
+        QVERIFY(t.tabTo("SpeedButton3"));
+        t.key(Qt::Key_Return);
+        QCOMPARE(said, QStringList{"Установите форму!"});
+        QVERIFY(!t.w.state().seal.sealCreated());
+        QApplication::setActiveWindow(&t.w);  // as the window manager does when the box goes
+        QVERIFY(QTest::qWaitForWindowActive(&t.w));
+        t.w.notebook()->setCurrentIndex(3);
+        QVERIFY(t.tabTo("SpeedButton4"));  // the kinds are one group: the arrows move in it
+        t.key(Qt::Key_Right);
+        QCOMPARE(t.focus()->objectName(), QString("SpeedButton5"));
+        t.key(Qt::Key_Space);
+        QCOMPARE(int(o.outlineKind), int(orvex::model::kOutlinePolygon));
+        QCOMPARE(o.outlineRadius, 19.0);
+        QCOMPARE(o.polygonCornerCount, 3);
+        QCOMPARE(o.segmentCount, 3);
+        QCOMPARE(t.w.findChild<QLineEdit*>("Edit6")->text(), QString("19"));
+    }
+
     void wholeSealByKeys() {
         QTemporaryDir dir;
         Window t;

@@ -166,6 +166,15 @@ private slots:
         t.w.openDesign(other);
         QCOMPARE(t.sealAsked, 3);
         QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.4);
+        // "Нет" holds for that bitmap: not asked again until it changes.
+        QVERIFY(!t.w.hasUnsavedSeal());
+        t.w.findChild<QAction*>("N5")->trigger();
+        t.w.openDesign(other);
+        QCOMPARE(t.sealAsked, 3);
+        t.w.state().seal.directionRun(0, 0);
+        t.w.state().syncPages();
+        t.w.openDesign(other);
+        QCOMPARE(t.sealAsked, 4);
     }
 
     // After a design edit the creation page marks the seal, and saving it as a

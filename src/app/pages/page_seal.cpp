@@ -182,7 +182,7 @@ void SealPage::buildCreation(QGroupBox* box) {
     connect(create, &QToolButton::clicked, this, [this] {
         // The resolution is written back into its field once the outline has
         // passed the creation's test, as the creation itself does.
-        const bool ready = geometry::outlineReady(state_.doc.design.outline);
+        const bool ready = geometry::outlineDrawable(state_.doc.design.outline);
         if (ready) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         command([this, ready] {
             if (ready)

@@ -104,6 +104,9 @@ void Form::chooseKind(uint8_t kind) {
         o.polylineDrawing = 0;
     } else if (kind == model::kOutlinePolygon) {
         setNumber(NumberId::spinedit2, model::kMinPolygonCorners);
+        // The box may already show 3 while a polyline left the count at its
+        // segment number (a file read in between): the count follows the box.
+        if (o.polygonCornerCount < model::kMinPolygonCorners) runNumberHandler(NumberId::spinedit2);
         o.outlineSet = 0;
     } else {
         o.outlineSet = 0;
@@ -304,16 +307,21 @@ void Form::placeOutline(const std::vector<FieldEdit>& edits) {
     if (!dimensions && !(kindGiven && o.outlineSet == 0)) return;
     if (has(s.polygonCornerCount)) setNumber(NumberId::spinedit2, s.polygonCornerCount);
     if (o.outlineSet == 0) fixOutline();  // the click
-    // Then the dimensions are typed, each field's handler rebuilding the outline.
+    // Then the dimensions are typed, each field's handler rebuilding the
+    // outline. Those not given are the ones the fields showed; a polyline
+    // before leaves them at 0, which would place an outline of no size, so
+    // then the start-up seal's share of the frame is taken.
+    const double frameRadius = o.formSizeMm * model::TOutline{}.outlineRadius / model::TOutline{}.formSizeMm;
+    auto orFrame = [&](double mm) { return mm > 0 ? mm : frameRadius; };
     if (round) {
         const double r = has(s.outlineRadiusX) ? s.outlineRadiusX
                          : has(s.outlineRadius) ? s.outlineRadius
                          : has(s.outlineRadiusY) ? s.outlineRadiusY
-                                                 : before.outlineRadius;
+                                                 : orFrame(before.outlineRadius);
         type(edit(6), num(r));
     } else {
-        type(edit(6), num(has(s.outlineRadiusX) ? s.outlineRadiusX : before.outlineRadiusX));
-        type(edit(7), num(has(s.outlineRadiusY) ? s.outlineRadiusY : before.outlineRadiusY));
+        type(edit(6), num(has(s.outlineRadiusX) ? s.outlineRadiusX : orFrame(before.outlineRadiusX)));
+        type(edit(7), num(has(s.outlineRadiusY) ? s.outlineRadiusY : orFrame(before.outlineRadiusY)));
     }
 }
 

@@ -96,6 +96,26 @@ double freeRadius(const TOutline& o, double current) {
     return m < 0 ? current : std::sqrt(m);
 }
 
+bool outlineDrawable(const TOutline& o) {
+    if (!outlineReady(o)) return false;
+    auto positive = [](double v) { return v > 0 && std::isfinite(v); };
+    switch (o.outlineKind) {
+        case model::kOutlineCircle:
+        case model::kOutlinePolygon: return positive(o.outlineRadius);
+        case model::kOutlineEllipse:
+        case model::kOutlineRectangle: return positive(o.outlineRadiusX) && positive(o.outlineRadiusY);
+        case model::kOutlinePolyline: {
+            const int n = std::clamp(o.segmentCount - (o.polylineOpenSegment ? 1 : 0), 0, model::kMaxSegments);
+            for (int k = 1; k <= n; ++k) {
+                const model::TOutlineSegment& s = o.outlineSegments[static_cast<size_t>(k)];
+                if (positive(std::hypot(s.x2 - s.x1, s.y2 - s.y1))) return true;
+            }
+            return false;
+        }
+        default: return false;
+    }
+}
+
 std::vector<PointD> outlineContour(const TOutline& o, double outwardMm, double toleranceMm) {
     std::vector<PointD> out;
     if (!outlineReady(o) || !std::isfinite(outwardMm)) return out;

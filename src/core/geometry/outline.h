@@ -28,6 +28,11 @@ void buildRectangle(model::TOutline& outline);
 // segment. The actions that draw report "Установите форму!" then.
 bool outlineReady(const model::TOutline& outline);
 inline constexpr const char* kOutlineNotReadyMessage = "Установите форму!";
+// Ready, and of some size: a circle, polygon, ellipse or rectangle with
+// radii above 0, a polyline with a segment of some length. The actions that
+// make a seal ("Создать", the preview, render) refuse anything else with
+// kOutlineNotReadyMessage rather than make an empty white seal.
+bool outlineDrawable(const model::TOutline& outline);
 
 // The outline as one closed polygon in millimetres from the seal's centre (y
 // downwards, as the renderer draws): a circle or ellipse flattened so no

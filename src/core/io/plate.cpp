@@ -41,7 +41,7 @@ TracedPicture traceStyled(const raster::Bitmap& bitmap, double sizeMm, TColor in
 }  // namespace
 
 TracedPicture traceDesignSeal(model::TSealDesign design, const PlateStyle& style) {
-    if (!geometry::outlineReady(design.outline)) throw Error(geometry::kOutlineNotReadyMessage);
+    if (!geometry::outlineDrawable(design.outline)) throw Error(geometry::kOutlineNotReadyMessage);
     const double sizeMm = design.outline.formSizeMm;
     const int side = tracingSize(sizeMm);
     smoothPictures(design, side);

@@ -44,7 +44,7 @@ SealEditor::SealEditor(model::TSealDesign& design, Random& random)
 bool SealEditor::create(render::Renderer& renderer) {
     // The history goes even when the creation is refused below.
     if (undo_) undo_->clear();
-    if (!geometry::outlineReady(design_.outline)) {
+    if (!geometry::outlineDrawable(design_.outline)) {
         if (show_) show_(geometry::kOutlineNotReadyMessage);
         return false;
     }
