@@ -720,9 +720,13 @@ bool MainWindow::saveSealPicture(const QString& fileName, const PictureSaveOptio
 
 bool MainWindow::askMakePlate() {
     AppState& s = *state_;
-    if (!s.seal.checkm() || !confirmStaleSeal()) return false;
+    // Without a seal bitmap the window's seal is its design, drawn afresh.
+    if (s.seal.sealCreated() && !confirmStaleSeal()) return false;
     PlateDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (lastPlate_) dialog.setRequest(*lastPlate_);
+    const int answer = dialog.exec();
+    lastPlate_ = dialog.request();  // kept for the next plate while the window is open
+    if (answer != QDialog::Accepted) return false;
     QStringList filters;
     for (const io::PictureFormat& f : io::pictureFormats())
         if (f.vector) filters << qstr(f.filterCaption);
@@ -750,8 +754,9 @@ bool MainWindow::makePlate(const QString& fileName, const PlateRequest& request)
         // The window's seal: its design when the bitmap is still its render.
         if (request.ownCopies > 0) {
             const double sizeMm = s.doc.design.outline.formSizeMm;
-            seals.push_back({s.seal.plainRender() ? io::traceDesignSeal(s.doc.design, request.style)
-                                                  : io::traceBitmapSeal(s.seal.bitmap(), sizeMm, request.style),
+            const bool design = !s.seal.sealCreated() || s.seal.plainRender();
+            seals.push_back({design ? io::traceDesignSeal(s.doc.design, request.style)
+                                    : io::traceBitmapSeal(s.seal.bitmap(), sizeMm, request.style),
                              request.ownCopies});
         }
         for (const PlateRequest::File& f : request.files) {

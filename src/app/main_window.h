@@ -164,6 +164,7 @@ private:
     AboutWindow* about_ = nullptr;
     QTimer timer1_, timer2_;
     bool previewWindowOn_ = false;
+    std::optional<PlateRequest> lastPlate_;  // the plate dialog as it was left
     QString misfitText_;  // what the status line says does not fit, or empty
     UnsavedGuard unsaved_;
     QString currentFile_;

@@ -141,6 +141,23 @@ void PlateDialog::showCopies() {
     if (item) fileCopies_->setValue(item->data(kCopiesRole).toInt());
 }
 
+void PlateDialog::setRequest(const PlateRequest& r) {
+    width_->setValue(r.plate.widthMm);
+    height_->setValue(r.plate.heightMm);
+    gap_->setValue(r.plate.gapMm);
+    margin_->setValue(r.plate.marginMm);
+    marks_->setChecked(r.plate.marks);
+    mirror_->setChecked(r.style.maker.mirror);
+    negative_->setChecked(r.style.maker.negative);
+    cutLine_->setChecked(r.style.cutLine);
+    ownCopies_->setValue(r.ownCopies);
+    files_->clear();
+    for (const PlateRequest::File& f : r.files) {
+        addFile(f.path);
+        fileCopies_->setValue(f.copies);
+    }
+}
+
 PlateRequest PlateDialog::request() const {
     PlateRequest r;
     r.plate.widthMm = width_->value();

@@ -1,5 +1,6 @@
 // "Пластина для гравировки": the plate's size, the gap and margin, how many
-// copies of the window's seal, other seals from files (designs or seal
+// copies of the window's seal (its design drawn afresh while no seal
+// bitmap is made), other seals from files (designs or seal
 // bitmaps) with their copies, and the maker's options. The window traces and
 // writes the plate; this dialog only gathers the request.
 #pragma once
@@ -33,6 +34,8 @@ class PlateDialog : public QDialog {
 public:
     explicit PlateDialog(QWidget* parent);
     PlateRequest request() const;
+    // The dialog as it was left the last time: sizes, seals, copies, options.
+    void setRequest(const PlateRequest& request);
     // A design or seal bitmap to place too, with one copy.
     Q_INVOKABLE void addFile(const QString& path);
 

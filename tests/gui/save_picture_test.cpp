@@ -202,6 +202,56 @@ private slots:
         QCOMPARE(r.files[0].copies, 1);
         QCOMPARE(r.files[1].path, QString("/tmp/b.bmp"));
         QCOMPARE(r.files[1].copies, 3);
+
+        // Shown again, it is as it was left.
+        orvex::app::PlateDialog again(nullptr);
+        again.setRequest(r);
+        const orvex::app::PlateRequest back = again.request();
+        QCOMPARE(back.plate.widthMm, 120.0);
+        QVERIFY(!back.plate.marks);
+        QVERIFY(back.style.maker.mirror);
+        QCOMPARE(back.ownCopies, 2);
+        QCOMPARE(int(back.files.size()), 2);
+        QCOMPARE(back.files[0].copies, 1);
+        QCOMPARE(back.files[1].copies, 3);
+    }
+
+    // The window keeps the plate dialog's list, copies and size while it is
+    // open (a PDF and a DXF of one plate are two saves, not two fillings),
+    // and a plate needs no seal bitmap: the design is drawn for it.
+    void plateDialogRemembersAndNeedsNoSeal() {
+        MainWindow w({'.', ","});
+        w.state().showMessage = [](const std::string& text) { qFatal("unexpected message: %s", text.c_str()); };
+        QTemporaryDir dir;
+        QVERIFY(w.saveParameters(dir.filePath("other.rvx")));
+        int shown = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<orvex::app::PlateDialog*>(top);
+                if (!d || !d->isVisible()) continue;
+                if (++shown == 1) {
+                    d->findChild<QDoubleSpinBox*>("PlateWidth")->setValue(150);
+                    d->addFile(dir.filePath("other.rvx"));
+                    d->findChild<QSpinBox*>("PlateFileCopies")->setValue(2);
+                    d->reject();
+                } else {
+                    QCOMPARE(d->request().plate.widthMm, 150.0);
+                    QCOMPARE(int(d->request().files.size()), 1);
+                    QCOMPARE(d->request().files[0].copies, 2);
+                    d->reject();
+                }
+            }
+        });
+        poll.start(20);
+        QVERIFY(!w.state().seal.sealCreated());
+        QVERIFY(!w.askMakePlate());  // no "Нет рисунка печати!": the dialog comes
+        QVERIFY(!w.askMakePlate());
+        QCOMPARE(shown, 2);
+        orvex::app::PlateRequest r;
+        r.ownCopies = 2;
+        QVERIFY(w.makePlate(dir.filePath("plate.dxf"), r));
+        QCOMPARE(cutEntities(dir.filePath("plate.dxf")), 2);
     }
 
     void plateHoldsTheWindowsSealAndFiles() {
