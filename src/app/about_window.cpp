@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -56,7 +57,7 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
     auto hide = [this] { this->hide(); };
     layout->addWidget(styled(new ClickLabel(kProgramTitle, hide, this), "Label1", "Times New Roman", 40, Qt::red,
                              true, true));
-    layout->addWidget(styled(new ClickLabel("Orvex team", hide, this), "Label3", "Courier", 21, Qt::blue, true, true));
+    layout->addWidget(styled(new ClickLabel("Команда Orvex", hide, this), "Label3", "Courier", 21, Qt::blue, true, true));
     layout->addWidget(styled(new QLabel("Тел.: +7 (000) 000-00-00", this), "Label2", "Liberation Sans", 16,
                              Qt::black, false, false));
     layout->addWidget(styled(new QLabel("с 10:00 до 18:00", this), "Label6", "Liberation Sans", 16, Qt::black,
@@ -78,6 +79,12 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Escape closes it wherever the keys go (the main window keeps them).
+    if (event->type() == QEvent::KeyPress && isVisible() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        hide();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && isVisible()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == main_) hide();

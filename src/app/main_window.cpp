@@ -49,7 +49,7 @@ namespace orvex::app {
 namespace {
 
 constexpr const char* kTitle = kProgramTitle;
-constexpr const char* kParameterFilter = "Параметры Orvex 0.8 (*.rvx)";
+const QString kParameterFilter = QString("Параметры %1 (*.rvx)").arg(kProgramTitle);
 constexpr int kClientWidth = 504, kClientHeight = 408;
 
 // Status-bar progress, repainted at once but never more than ~30 times a second.
@@ -85,7 +85,10 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     AppState& s = *state_;
     s.showMessage = [this](const std::string& text) { errorMessage(qstr(text)); };
     s.showWarning = [this](const std::string& text) { warningMessage(qstr(text)); };
-    s.setStatus = [this](const std::string& text) { statusBar()->showMessage(qstr(text)); };
+    // The form writes numbers with a point; the status line shows the desktop's notation.
+    s.setStatus = [this](const std::string& text) {
+        statusBar()->showMessage(qstr(withDecimalSeparator(text, state_->locale.decimal)));
+    };
     s.syncPages = [this] { syncPages(); };
     s.form.onShowr = [this] { showr(); };
     // A font name is applied only when it is one of the list's (case aside).

@@ -141,7 +141,8 @@ void TemplateDialog::showFields() {
         fields_.emplace_back(name, edit);
     }
     hint_->setText(names.empty() ? "У шаблона нет полей" : "Перевод строки в значении: \\n");
-    if (!fields_.empty()) fields_.front().second->setFocus();
+    // Typing starts in the first field, unless the arrows are walking the gallery.
+    if (!fields_.empty() && !gallery_->hasFocus()) fields_.front().second->setFocus();
 
     // The sizes of the common mounts for the template's shape, its own first.
     const Made& made = made_[static_cast<size_t>(row)];

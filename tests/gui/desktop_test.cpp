@@ -331,6 +331,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(t.w.aboutWindow()));
         t.w.activateWindow();
         QTRY_VERIFY(!t.w.aboutWindow()->isVisible());
+
+        // Escape closes it, from itself or from the main window.
+        for (QWidget* target : {static_cast<QWidget*>(t.w.aboutWindow()), static_cast<QWidget*>(&t.w)}) {
+            t.w.aboutWindow()->show();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QVERIFY(!t.w.aboutWindow()->isVisible());
+        }
     }
 
     // Windows started one after another take the free slots in turn; a slot

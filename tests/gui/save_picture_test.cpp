@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(filters.size(), static_cast<qsizetype>(orvex::io::pictureFormats().size()));
         QCOMPARE(filters.front(), QString("Bitmap 16 bit (*.bmp)"));
         QVERIFY(filters.contains("PDF (*.pdf)"));
-        QVERIFY(filters.contains("TIFF 1 bit (*.tif)"));
+        QVERIFY(filters.contains("TIFF, 1 бит (*.tif)"));
         // No extension typed: the chosen format's is added.
         QVERIFY(QFile::exists(base + ".svg"));
         const auto bytes = orvex::readFile(orvex::app::ustr(base + ".svg"), 1 << 24);

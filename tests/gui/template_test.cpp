@@ -3,6 +3,7 @@
 // opens as a new, unsaved one whose seal has the very pixels orvex-cli fill
 // and render give (the golden pictures of the template cases).
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,24 @@ private slots:
         TemplateDialog again(nullptr, {',', " "});
         QVERIFY(again.choose("Копия верна"));
         QCOMPARE(again.findChild<QComboBox*>("TemplateSize")->currentText(), QString("47х18"));
+    }
+
+    // The arrows walk the gallery one template after another; typing starts
+    // in the first field only when the dialog opens.
+    void arrowKeysWalkTheGallery() {
+        TemplateDialog d(nullptr, {'.', ","});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* gallery = d.findChild<QListWidget*>("TemplateGallery");
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        gallery->setFocus();
+        gallery->setCurrentRow(0);
+        for (int step = 1; step <= 3; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QCoreApplication::processEvents();
+            QCOMPARE(gallery->currentRow(), step);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(gallery));
+        }
     }
 
     void filledTemplateIsANewUnsavedDesignWithTheCommandLinesPixels() {

@@ -282,3 +282,15 @@ bool parseDecimal(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
 }
 
 }  // namespace orvex
+
+namespace orvex {
+
+std::string withDecimalSeparator(std::string_view text, char to) {
+    std::string out(text);
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 1; i + 1 < out.size(); ++i)
+        if (out[i] == '.' && digit(out[i - 1]) && digit(out[i + 1])) out[i] = to;
+    return out;
+}
+
+}  // namespace orvex

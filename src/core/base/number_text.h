@@ -61,6 +61,9 @@ int32_t parseWhole(std::string_view text, const NumberLocale& locale, bool group
 // (or the thousands separators of a grouped whole number) of a text that
 // reads as a number become those of `to`; any other text stays as it is.
 std::string renotate(std::string_view text, const NumberLocale& to, bool decimal, bool grouped);
+// A sentence whose decimal numbers are written with a point ("X = 11.2 мм")
+// with the decimal separator `to` in their place: a point between two digits.
+std::string withDecimalSeparator(std::string_view text, char to);
 
 // The one grammar of whole numbers of the command line and of set's values:
 // decimal digits with an optional minus sign, nothing around them, within [lo, hi].

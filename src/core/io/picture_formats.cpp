@@ -10,7 +10,7 @@ const std::vector<PictureFormat>& pictureFormats() {
         {PictureKind::Bmp16, ".bmp", nullptr, "Bitmap 16 bit (*.bmp)", false},
         {PictureKind::Jpeg, ".jpg", ".jpeg", "JPEG (*.jpg)", false},
         {PictureKind::Png, ".png", nullptr, "PNG (*.png)", false},
-        {PictureKind::Tiff, ".tif", ".tiff", "TIFF 1 bit (*.tif)", false},
+        {PictureKind::Tiff, ".tif", ".tiff", "TIFF, 1 бит (*.tif)", false},
         {PictureKind::Svg, ".svg", nullptr, "SVG (*.svg)", true},
         {PictureKind::Pdf, ".pdf", nullptr, "PDF (*.pdf)", true},
         {PictureKind::Eps, ".eps", nullptr, "EPS (*.eps)", true},

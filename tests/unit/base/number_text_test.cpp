@@ -143,3 +143,19 @@ TEST(NumberText, TheCLibraryLocaleChangesNothing) {
 
 }  // namespace
 }  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// The status line's sentences in the desktop's notation: only a point
+// between digits is a decimal one.
+TEST(NumberText, SentencesTakeTheDecimalSeparator) {
+    EXPECT_EQ(withDecimalSeparator("Координаты  X = 11.2 мм, Y = -5.6 mm", ','),
+              "Координаты  X = 11,2 мм, Y = -5,6 mm");
+    EXPECT_EQ(withDecimalSeparator("конец. 2.5.", ','), "конец. 2,5.");
+    EXPECT_EQ(withDecimalSeparator(".5 и 5.", ','), ".5 и 5.");
+    EXPECT_EQ(withDecimalSeparator("R: 12, G: 3", ','), "R: 12, G: 3");
+}
+
+}  // namespace
+}  // namespace orvex
