@@ -1,4 +1,5 @@
 #include "app/about_window.h"
+#include "app/dialog_fit.h"
 #include "core/base/version.h"
 
 #include <QApplication>
@@ -92,6 +93,9 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void AboutWindow::showEvent(QShowEvent*) { move(main_->frameGeometry().topLeft()); }
+void AboutWindow::showEvent(QShowEvent*) {
+    move(main_->frameGeometry().topLeft());
+    fitOnScreen(this);
+}
 
 }  // namespace orvex::app

@@ -2,6 +2,10 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/dialog_fit.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -54,7 +58,7 @@ QLabel* frame(QWidget* parent) {
 PictureBrightnessDialog::PictureBrightnessDialog(const raster::Bitmap& picture, int brightness, QWidget* parent)
     : QDialog(parent), sample_(sampleOf(picture, 2 * kPreviewSide)) {
     setWindowTitle("Яркость рисунка");
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout;
 
     auto* original = frame(this);
     original->setObjectName("PictureOriginal");
@@ -89,7 +93,10 @@ PictureBrightnessDialog::PictureBrightnessDialog(const raster::Bitmap& picture, 
     buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    grid->addWidget(buttons, 3, 0, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scrolling(grid, this), 1);
+    layout->addWidget(buttons);
+    keepOnScreen(this);
 
     connect(slider_, &QSlider::valueChanged, this, [this](int v) {
         spin_->setValue(v);

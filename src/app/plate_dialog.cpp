@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "app/dialog_fit.h"
 
 namespace orvex::app {
 
@@ -106,8 +109,9 @@ PlateDialog::PlateDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(scrolling(form, this), 1);
     layout->addWidget(buttons);
+    keepOnScreen(this);
 
     connect(add, &QPushButton::clicked, this, [this] { chooseFiles(); });
     connect(remove, &QPushButton::clicked, this, [this] { delete files_->currentItem(); });

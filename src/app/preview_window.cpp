@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "app/bitmap_image.h"
+#include "app/dialog_fit.h"
 
 namespace orvex::app {
 
@@ -53,6 +54,7 @@ void PreviewWindow::showEvent(QShowEvent*) {
     // Just right of the main window, centred on it vertically.
     const QRect m = main_->frameGeometry();
     move(m.left() + m.width(), m.top() + m.height() / 2 - frameGeometry().height() / 2);
+    fitOnScreen(this);  // a main window at the screen's edge leaves no room right of it
 }
 
 void PreviewWindow::mouseReleaseEvent(QMouseEvent*) { toggleFullScreen(); }

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "app/dialog_fit.h"
+
 #include <ctime>
 
 namespace orvex::app {
@@ -41,6 +43,7 @@ ProofDialog::ProofDialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    keepOnScreen(this);
 }
 
 io::ProofFields ProofDialog::fields() const {

@@ -4,6 +4,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/dialog_fit.h"
 #include <QLabel>
 #include <QSpinBox>
 
@@ -25,7 +28,12 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const PictureSaveOptions& 
 
     auto* box = new QGroupBox("Для изготовления штампа", this);
     box->setObjectName("GroupBoxMaker");
-    auto* row = new QHBoxLayout(box);
+    // Two rows, so the dialog fits a small screen.
+    auto* rows = new QVBoxLayout(box);
+    auto* row = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(second);
     mirror_ = new QCheckBox("Зеркально", box);
     mirror_->setObjectName("CheckBoxMirror");
     mirror_->setToolTip("Штамп печатает зеркально");
@@ -49,11 +57,12 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const PictureSaveOptions& 
     cutLine_->setObjectName("CheckBoxCutLine");
     cutLine_->setToolTip("Для SVG, PDF, EPS и DXF: контур печати красной тонкой линией на слое CUT");
     row->addWidget(cutLine_);
-    row->addSpacing(12);
-    row->addWidget(dpiLabel);
-    row->addWidget(dpi_);
     row->addStretch(1);
+    second->addWidget(dpiLabel);
+    second->addWidget(dpi_);
+    second->addStretch(1);
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+    keepOnScreen(this);
 
     mirror_->setChecked(options.maker.mirror);
     negative_->setChecked(options.maker.negative);

@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QVBoxLayout>
 
 #include "app/bindings.h"
+#include "app/dialog_fit.h"
 #include "app/bitmap_image.h"
 #include "core/model/placeholders.h"
 #include "core/text/styled_text.h"
@@ -62,7 +64,8 @@ TemplateDialog::TemplateDialog(QWidget* parent, const form::NumberLocale& locale
     gallery_->setResizeMode(QListView::Adjust);
     gallery_->setMovement(QListView::Static);
     gallery_->setWordWrap(true);
-    gallery_->setMinimumSize(3 * (kPreviewSide + 40) + 24, 2 * (kPreviewSide + 40) + 8);
+    // One template at least; three by two when the screen has room.
+    gallery_->setMinimumSize(kPreviewSide + 40 + 24, kPreviewSide + 40 + 8);
     for (const io::TemplateFile& t : templates_) {
         auto* item = new QListWidgetItem(qstr(t.name), gallery_);
         Made made;
@@ -101,15 +104,17 @@ TemplateDialog::TemplateDialog(QWidget* parent, const form::NumberLocale& locale
 
     auto* body = new QHBoxLayout;
     body->addWidget(gallery_, 3);
-    body->addLayout(side, 2);
+    body->addWidget(scrolling(side, this), 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText("Создать");
     buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
     connect(buttons, &QDialogButtonBox::accepted, this, &TemplateDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body);
+    layout->addLayout(body, 1);
     layout->addWidget(buttons);
+    resize(3 * (kPreviewSide + 40) + 24 + 330, 2 * (kPreviewSide + 40) + 80);
+    keepOnScreen(this);
 
     connect(gallery_, &QListWidget::currentRowChanged, this, [this] { showFields(); });
     if (templates_.empty())
