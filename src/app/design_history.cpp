@@ -49,7 +49,7 @@ bool DesignHistory::commit(const QString& name, bool whole) {
         steps_.back().after = document_;
         steps_.back().at = now;
     } else {
-        steps_.push_back({committed_, document_, name, whole, now});
+        steps_.push_back({committed_, document_, name, whole, now, std::nullopt, std::nullopt});
         if (steps_.size() > kMaxSteps) steps_.erase(steps_.begin());
     }
     at_ = steps_.size();
