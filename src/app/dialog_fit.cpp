@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace orvex::app {
@@ -26,12 +27,25 @@ private:
     QWidget* window_;
 };
 
+// Asks for the whole body and room for a vertical scroll bar beside it, so a
+// window short of height scrolls up and down only, not sideways too.
+class BodyArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        const QSize body = widget()->sizeHint();
+        const int frame = 2 * frameWidth();
+        return {body.width() + verticalScrollBar()->sizeHint().width() + frame, body.height() + frame};
+    }
+};
+
 }  // namespace
 
 QScrollArea* scrolling(QLayout* layout, QWidget* parent) {
     auto* body = new QWidget;
     body->setLayout(layout);
-    auto* area = new QScrollArea(parent);
+    auto* area = new BodyArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(body);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -99,8 +100,12 @@ PlateDialog::PlateDialog(QWidget* parent) : QDialog(parent) {
     marks_ = new QCheckBox("Метки совмещения", this);
     marks_->setObjectName("PlateMarks");
     marks_->setChecked(defaults.marks);
-    auto* checks = new QHBoxLayout;
-    for (QCheckBox* c : {mirror_, negative_, cutLine_, marks_}) checks->addWidget(c);
+    // Two by two, so the dialog stays narrow on a small screen.
+    auto* checks = new QGridLayout;
+    checks->addWidget(mirror_, 0, 0);
+    checks->addWidget(negative_, 0, 1);
+    checks->addWidget(cutLine_, 1, 0);
+    checks->addWidget(marks_, 1, 1);
     form->addRow("", checks);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
