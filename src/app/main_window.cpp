@@ -239,6 +239,19 @@ void MainWindow::buildMenu() {
     add(menuBar(), "N4", "&О программе", kAboutKey, [this] { about_->show(); });
     // Commands of the tool bar, with keys but no menu item.
     add(this, "PrintKey", "Распечатать", kPrintKey, [this] { printSeal(); });
+
+    // A menu closed with Escape gives the keys back to the control that had
+    // them, instead of leaving them on a menu bar that shows nothing chosen.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != menuBar() && now->window() == this) typingIn_ = now;
+    });
+    for (QMenu* menu : {file, edit})
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                QWidget* focus = QApplication::focusWidget();
+                if ((!focus || focus == menuBar()) && typingIn_ && typingIn_->isVisible()) typingIn_->setFocus();
+            });
+        });
 }
 
 void MainWindow::buildToolBar(QWidget* bar) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -164,7 +165,8 @@ private:
     AboutWindow* about_ = nullptr;
     QTimer timer1_, timer2_;
     bool previewWindowOn_ = false;
-    std::optional<PlateRequest> lastPlate_;  // the plate dialog as it was left
+    std::optional<PlateRequest> lastPlate_;
+    QPointer<QWidget> typingIn_;  // the control that last had the keys  // the plate dialog as it was left
     QString misfitText_;  // what the status line says does not fit, or empty
     UnsavedGuard unsaved_;
     QString currentFile_;

@@ -184,6 +184,24 @@ private slots:
         QCOMPARE(t.w.findChild<QLineEdit*>("Edit6")->text(), QString("19"));
     }
 
+    // A menu opened with Alt and closed with Escape gives the keys back to
+    // the field that had them: what is typed next lands there.
+    void escapeFromAMenuReturnsTheKeys() {
+        Window t;
+        t.w.notebook()->setCurrentIndex(3);
+        QVERIFY(t.tabTo("Edit6"));
+        QWidget* field = t.focus();
+        t.key(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // The window's focus is the field again (the menu bar would keep it).
+        QTRY_COMPARE(t.w.focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString("5"), Qt::NoModifier);
+        QCOMPARE(static_cast<QLineEdit*>(field)->text(), QString("195"));
+    }
+
     void wholeSealByKeys() {
         QTemporaryDir dir;
         Window t;
