@@ -4,8 +4,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/bindings.h"
@@ -71,7 +75,58 @@ const EditorKeys kEditors[] = {
     {"editorc", "SpeedButton11", "SpeedButton12"},
 };
 
+// The key a letter is on, as X numbers it (the same whichever layout is
+// active): the Latin letters of the QWERTY rows and the Cyrillic letters of
+// the ЙЦУКЕН rows that share their keys. 0 for any other character.
+int keyOfLetter(QChar letter) {
+    static const char16_t* const rows[][2] = {
+        {u"qwertyuiop", u"йцукенгшщз"}, {u"asdfghjkl", u"фывапролд"}, {u"zxcvbnm", u"ячсмить"}};
+    static const int firstKey[] = {24, 38, 52};
+    const QChar c = letter.toLower();
+    for (int r = 0; r < 3; ++r)
+        for (int column = 0; rows[r][0][column]; ++column)
+            if (c.unicode() == rows[r][0][column] || c.unicode() == rows[r][1][column]) return firstKey[r] + column;
+    return 0;
+}
+
+// Alt and a page's marked letter opens the page in either keyboard layout: a
+// Russian caption's letter is matched by the key it is on, so the English
+// layout finds it too, and the key is claimed before any shortcut, so a menu
+// whose letter shares the key in the other layout does not take it.
+class PageKeys : public QObject {
+public:
+    PageKeys(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString caption = tabs->tabText(i);
+            const qsizetype mark = caption.indexOf('&');
+            keys_.push_back(mark >= 0 && mark + 1 < caption.size() ? keyOfLetter(caption[mark + 1]) : 0);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->modifiers() != Qt::AltModifier || !widget || widget->window() != tabs_->window()) return false;
+        const auto at = std::find(keys_.begin(), keys_.end(), static_cast<int>(key->nativeScanCode()));
+        if (key->nativeScanCode() == 0 || at == keys_.end()) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            key->accept();  // the key press comes to us, not to a shortcut
+            return true;
+        }
+        tabs_->setCurrentIndex(static_cast<int>(at - keys_.begin()));
+        return true;
+    }
+
+private:
+    QTabWidget* tabs_;
+    std::vector<int> keys_;
+};
+
 }  // namespace
+
+void takePageKeys(QTabWidget* tabs) { qApp->installEventFilter(new PageKeys(tabs)); }
 
 void makeKeyboardReachable(QWidget* window, AppState& state, Bindings& bindings) {
     // Buttons: reachable by Tab (a click still leaves the focus where it

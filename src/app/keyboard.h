@@ -7,6 +7,7 @@
 // caption as its accessible name.
 #pragma once
 
+class QTabWidget;
 class QWidget;
 
 namespace orvex::app {
@@ -16,5 +17,10 @@ class Bindings;
 
 // Sets this up on a built window, once its pages exist.
 void makeKeyboardReachable(QWidget* window, AppState& state, Bindings& bindings);
+
+// Alt and the marked letter of a page's caption opens it in either keyboard
+// layout (the letter is matched by the key it is on), before any shortcut
+// whose letter shares that key in the other layout.
+void takePageKeys(QTabWidget* tabs);
 
 }  // namespace orvex::app

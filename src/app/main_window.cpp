@@ -140,6 +140,7 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
         else statusBar()->showMessage(misfitText_);
     });
     makeKeyboardReachable(this, s, *bindings_);
+    takePageKeys(tabs_);
 
     preview_ = new PreviewWindow(s, this);
     connect(preview_, &PreviewWindow::closed, this, [this] {

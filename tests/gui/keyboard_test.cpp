@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -200,6 +201,30 @@ private slots:
         QTest::keyClick(field, Qt::Key_End);
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString("5"), Qt::NoModifier);
         QCOMPARE(static_cast<QLineEdit*>(field)->text(), QString("195"));
+    }
+
+    // Alt and a page's letter opens it whichever layout is active: the key
+    // is what counts (X key 27 carries R and к, 43 H and р), so "Параметры
+    // строк" and "Создание и редактирование" open from the English layout
+    // too; keys of no page are left to the menus.
+    void pageLettersWorkInBothLayouts() {
+        Window t;
+        struct Press {
+            int key;
+            quint32 scanCode;
+            QString text;
+            int page;
+        } presses[] = {
+            {0x043a, 27, "к", 1}, {Qt::Key_R, 27, "r", 1}, {0x0440, 43, "р", 4},
+            {Qt::Key_H, 43, "h", 4},  {Qt::Key_C, 54, "c", 0},  {Qt::Key_A, 38, "a", 3},
+        };
+        for (const Press& p : presses) {
+            t.w.notebook()->setCurrentIndex(2);
+            QKeyEvent press(QEvent::KeyPress, p.key, Qt::AltModifier, p.scanCode, 0, 0, p.text);
+            QApplication::sendEvent(t.focus() ? t.focus() : &t.w, &press);
+            QCOMPARE(t.w.notebook()->currentIndex(), p.page);
+        }
+        QCOMPARE(t.w.notebook()->tabText(1), QString("Параметры стро&к"));
     }
 
     void wholeSealByKeys() {

@@ -12,7 +12,7 @@ namespace {
 constexpr PageInfo kPages[] = {
     // Alt and the marked letter opens a page.
     {Page::RingText, "&Строки"},
-    {Page::RingParams, "П&араметры строк"},
+    {Page::RingParams, "Параметры стро&к"},  // not а: its key is the F of "&File"
     {Page::Center, "&Центр"},
     {Page::Outline, "&Форма"},
     {Page::Seal, "Создание и &редактирование"},
