@@ -60,6 +60,16 @@ void UpDownButtons::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void UpDownButtons::focusInEvent(QFocusEvent* event) {
+    setStyleSheet("QToolButton { border: 2px solid palette(highlight); }");
+    QWidget::focusInEvent(event);
+}
+
+void UpDownButtons::focusOutEvent(QFocusEvent* event) {
+    setStyleSheet(QString());
+    QWidget::focusOutEvent(event);
+}
+
 QValidator::State SpinEdit::validate(QString& text, int& pos) const {
     const QValidator::State state = QSpinBox::validate(text, pos);
     if (state != QValidator::Invalid) return state;

@@ -43,6 +43,10 @@ protected:
     // Up-downs without a field of their own (the line and picture switches,
     // the star kind) take the focus and step with Up, Down, PageUp, PageDown.
     void keyPressEvent(QKeyEvent* event) override;
+    // Focused, both arrows are framed in the highlight colour: the widget
+    // has no face of its own for a focus frame to go on.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // A spin edit that takes any whole number typed and holds it at the nearest

@@ -227,6 +227,27 @@ private slots:
         QCOMPARE(t.w.notebook()->tabText(1), QString("Параметры стро&к"));
     }
 
+    // The switches that are only arrows ("Переключение строк") show the
+    // focus: framed in the highlight colour while they have it, not after.
+    void arrowSwitchesShowTheFocus() {
+        Window t;
+        t.w.notebook()->setCurrentIndex(1);
+        QVERIFY(t.tabTo("UpDown21"));
+        QWidget* arrows = t.focus();
+        const QColor highlight = arrows->palette().color(QPalette::Highlight);
+        auto framed = [&] {
+            const QImage image = arrows->grab().toImage();
+            int lit = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) lit += image.pixelColor(x, y) == highlight;
+            return lit;
+        };
+        QVERIFY2(framed() > 20, qPrintable(QString::number(framed())));
+        t.key(Qt::Key_Tab);
+        QVERIFY(t.focus() != arrows);
+        QCOMPARE(framed(), 0);
+    }
+
     void wholeSealByKeys() {
         QTemporaryDir dir;
         Window t;
