@@ -115,6 +115,7 @@ MainWindow::MainWindow(const form::NumberLocale& locale)
     // at 2x) they scroll, so every control stays within reach.
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("clientScroll");
+    scroll_->setFocusPolicy(Qt::NoFocus);  // a stop in the Tab chain that shows nothing
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidget(client);
     setCentralWidget(scroll_);

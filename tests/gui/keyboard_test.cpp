@@ -2,6 +2,8 @@
 // arrow keys step number fields, the editors take Ctrl+B/I/U and give Tab
 // back, and a whole seal is made without the mouse.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -227,16 +229,26 @@ private slots:
         QCOMPARE(t.w.notebook()->tabText(1), QString("Параметры стро&к"));
     }
 
-    // The switches that are only arrows ("Переключение строк") show the
-    // focus: framed in the highlight colour while they have it, not after.
-    void arrowSwitchesShowTheFocus() {
+    // The switches that are only arrows ("Переключение строк") and the
+    // colour panels (black at first) show the focus: framed in the
+    // highlight colour while they have it, not after.
+    void focusIsShown_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line switch") << 1 << "UpDown21";
+        QTest::newRow("underline colour") << 1 << "Panel4";
+        QTest::newRow("border colour") << 3 << "Panel3";
+    }
+    void focusIsShown() {
+        QFETCH(int, page);
+        QFETCH(QString, name);
         Window t;
-        t.w.notebook()->setCurrentIndex(1);
-        QVERIFY(t.tabTo("UpDown21"));
-        QWidget* arrows = t.focus();
-        const QColor highlight = arrows->palette().color(QPalette::Highlight);
+        t.w.notebook()->setCurrentIndex(page);
+        QVERIFY(t.tabTo(name));
+        QWidget* control = t.focus();
+        const QColor highlight = control->palette().color(QPalette::Highlight);
         auto framed = [&] {
-            const QImage image = arrows->grab().toImage();
+            const QImage image = control->grab().toImage();
             int lit = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) lit += image.pixelColor(x, y) == highlight;
@@ -244,8 +256,25 @@ private slots:
         };
         QVERIFY2(framed() > 20, qPrintable(QString::number(framed())));
         t.key(Qt::Key_Tab);
-        QVERIFY(t.focus() != arrows);
+        QVERIFY(t.focus() != control);
         QCOMPARE(framed(), 0);
+    }
+
+    // Tab stops only where something shows the focus: never on a scroll
+    // area holding a page (it was the stop right after the tab bar).
+    void noInvisibleStops() {
+        Window t;
+        for (int page = 0; page < t.w.notebook()->count(); ++page) {
+            t.w.notebook()->setCurrentIndex(page);
+            for (int i = 0; i < 150; ++i) {
+                QWidget* f = t.focus();
+                QVERIFY(f);
+                const bool scrollArea = qobject_cast<QAbstractScrollArea*>(f) && !qobject_cast<QTextEdit*>(f) &&
+                                        !qobject_cast<QAbstractItemView*>(f);
+                QVERIFY2(!scrollArea, qPrintable(QString("page %1: %2").arg(page).arg(f->objectName())));
+                t.key(Qt::Key_Tab);
+            }
+        }
     }
 
     void wholeSealByKeys() {

@@ -365,9 +365,7 @@ void CenterPage::showPanelColor() {
     if (colour == shownPanelColor_ && caption == shownPanelFontColor_) return;
     shownPanelColor_ = colour;
     shownPanelFontColor_ = caption;
-    panel5_->setStyleSheet(QString("QPushButton { background-color: %1; color: %2; border: 1px solid #808080; }"
-                                   "QPushButton:pressed { border-style: inset; }")
-                               .arg(qcolor(colour).name(), qcolor(caption).name()));
+    panel5_->setStyleSheet(colourPanelStyle(qcolor(colour), qcolor(caption)));
 }
 
 // ---- refresh ------------------------------------------------------------------

@@ -15,6 +15,16 @@ namespace orvex::app {
 
 inline TColor fromQColor(const QColor& c) { return makeColor(c.red(), c.green(), c.blue()); }
 
+// A button that shows a colour as its face: the caption in `text`, a grey
+// edge, and a thick frame in the highlight colour while it has the focus
+// (the style's own focus mark is lost on a black face).
+inline QString colourPanelStyle(const QColor& face, const QColor& text) {
+    return QString("QPushButton { background-color: %1; color: %2; border: 1px solid #808080; }"
+                   "QPushButton:focus { border: 3px solid palette(highlight); }"
+                   "QPushButton:pressed { border-style: inset; }")
+        .arg(face.name(), text.name());
+}
+
 // The pictures a seal takes: BMP, PNG, JPEG or SVG files. Asks for one;
 // empty when the user cancels.
 inline QString askPictureFile(QWidget* parent) {

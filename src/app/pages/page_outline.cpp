@@ -373,9 +373,7 @@ void OutlinePage::refresh() {
     if (color != shownPanelColor_ || fontColor != shownPanelFontColor_) {
         shownPanelColor_ = color;
         shownPanelFontColor_ = fontColor;
-        panel3_->setStyleSheet(QString("QPushButton#Panel3 { background-color: %1; color: %2; "
-                                       "border: 1px solid #808080; }")
-                                   .arg(qcolor(color).name(), qcolor(fontColor).name()));
+        panel3_->setStyleSheet(colourPanelStyle(qcolor(color), qcolor(fontColor)));
     }
 }
 

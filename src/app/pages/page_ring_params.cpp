@@ -224,8 +224,7 @@ void RingParamsPage::refresh() {
     const TColor colour = c.number(form::panelColor(4));
     if (colour != shownColour_) {
         shownColour_ = colour;
-        colour_->setStyleSheet(QString("QPushButton { border: 1px solid gray; background-color: %1; color: %2; }")
-                                   .arg(qcolor(colour).name(), qcolor(inverseColor(colour)).name()));
+        colour_->setStyleSheet(colourPanelStyle(qcolor(colour), qcolor(inverseColor(colour))));
     }
     showStar();
     showPicture();
