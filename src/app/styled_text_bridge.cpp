@@ -88,4 +88,10 @@ text::StyledText readStyledText(const QTextEdit* editor) {
     return t;
 }
 
+void keepTypingStyle(QTextEdit* editor, const text::CharStyle& style) {
+    if (!editor->document()->isEmpty() || editor->currentCharFormat().hasProperty(QTextFormat::FontPointSize)) return;
+    const QSignalBlocker quiet(editor);
+    editor->setCurrentCharFormat(toFormat(style));
+}
+
 }  // namespace orvex::app

@@ -18,5 +18,9 @@ text::CharStyle fromFormat(const QTextCharFormat& format);
 // were (in characters) as far as the new text allows.
 void showStyledText(QTextEdit* editor, const text::StyledText& text);
 text::StyledText readStyledText(const QTextEdit* editor);
+// An editor emptied by the user (Ctrl+A, Backspace) forgets its font and
+// would type in the widget's own; it types on in `style`, the text's typing
+// style before the change. Nothing happens while it holds text or a font.
+void keepTypingStyle(QTextEdit* editor, const text::CharStyle& style);
 
 }  // namespace orvex::app

@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include "app/bindings.h"
@@ -195,6 +197,30 @@ private slots:
     }
 
     // A long number shows its sign and integer part, typed or set by an arrow.
+    // A ring editor emptied with Ctrl+A and Backspace goes on typing in the
+    // font the text had, as shown and as stored (not the widget's own small
+    // font while the font box and the file say Arial 15).
+    void emptiedEditorKeepsItsFont() {
+        Window t('.');
+        auto* editor = t.w.findChild<QTextEdit*>("Editor1");
+        QVERIFY(editor);
+        t.w.notebook()->setCurrentIndex(0);
+        editor->setFocus();
+        QTest::keyClicks(editor, "ROMASHKA");
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, "AB");
+        QTextCursor c(editor->document());
+        c.setPosition(1);
+        const QTextCharFormat shown = c.charFormat();
+        QCOMPARE(shown.fontPointSize(), 15.0);
+        QCOMPARE(shown.fontFamilies().toStringList().value(0), QString("Arial"));
+        const auto& stored = t.w.state().doc.design.upperText;
+        QCOMPARE(stored.text(), std::u32string(U"AB"));
+        QCOMPARE(stored.styles().at(0).sizePt, 15.0);
+        QCOMPARE(stored.styles().at(0).fontName, std::string("Arial"));
+    }
+
     void longNumbersShownFromTheirStart() {
         Window win('.');
         QLineEdit* offset = win.field("LabeledEdit15");

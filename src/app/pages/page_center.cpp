@@ -257,6 +257,7 @@ bool CenterPage::pullEditorText() {
 }
 
 void CenterPage::editorTextChanged() {
+    keepTypingStyle(editor_, state_.form.editorText(Editor::Center).typingStyle());
     state_.form.editorText(Editor::Center) = readStyledText(editor_);
     // The handler may turn straight quotes into angle quotes; refresh then
     // shows the converted text with the caret where it was.

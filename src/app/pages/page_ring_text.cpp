@@ -223,6 +223,7 @@ bool RingTextPage::eventFilter(QObject* watched, QEvent* event) {
 
 void RingTextPage::textChanged(int i) {
     const Editor e = editorOf(i);
+    keepTypingStyle(editors_[i], state_.form.editorText(e).typingStyle());
     shown_[i] = readStyledText(editors_[i]);
     state_.form.editorText(e) = shown_[i];
     const QTextCursor c = editors_[i]->textCursor();
