@@ -15,6 +15,7 @@
 #include "app/bindings.h"
 #include "app/dialog_fit.h"
 #include "app/bitmap_image.h"
+#include "core/io/proof_sheet.h"
 #include "core/model/placeholders.h"
 #include "core/text/styled_text.h"
 #include "core/render/renderer.h"
@@ -41,15 +42,6 @@ QIcon preview(const io::Document& doc) {
     return QIcon(QPixmap::fromImage(toImage(b)));
 }
 
-// "Ø 40 мм", "58 × 22 мм": the size as the gallery labels a template.
-std::string sizeCaption(geometry::SealSize size, geometry::SealShape shape, char decimal) {
-    if (!(size.width > 0)) return {};
-    std::string text = geometry::sizeText(size, shape, decimal);
-    const size_t times = text.find("\xC3\x97");
-    if (times != std::string::npos) text.replace(times, 2, " \xC3\x97 ");
-    return (times == std::string::npos ? "\xC3\x98 " : "") + text + " мм";
-}
-
 }  // namespace
 
 TemplateDialog::TemplateDialog(QWidget* parent, const form::NumberLocale& locale)
@@ -74,7 +66,7 @@ TemplateDialog::TemplateDialog(QWidget* parent, const form::NumberLocale& locale
             io::loadParameters(t.path, doc, locale_);
             item->setIcon(preview(doc));
             made = {geometry::sealShape(doc.design.outline), geometry::sealSize(doc.design.outline)};
-            item->setText(qstr(t.name + "\n" + sizeCaption(made.size, made.shape, locale_.decimal)));
+            item->setText(qstr(t.name + "\n" + io::sealSizeText(doc.design)));  // as the proof writes it
         } catch (const std::exception&) {
             item->setToolTip("Шаблон не читается");
         }

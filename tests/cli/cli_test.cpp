@@ -34,6 +34,15 @@ namespace fs = std::filesystem;
 class Cli : public CliFolderTest {
 protected:
     Cli() : CliFolderTest("cli") {}
+    // The company seal's batch over a table of these bytes, into a fresh out/.
+    CliRun batchOfTable(const std::string& bytes) {
+        {
+            std::ofstream f(path("clients.csv"), std::ios::binary);
+            f << bytes;
+        }
+        std::filesystem::remove_all(path("out"));
+        return run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") + "/{ИНН}.rvx' --jobs 2");
+    }
 };
 
 TEST_F(Cli, VersionAndHelp) {
@@ -529,13 +538,7 @@ TEST_F(Cli, BatchMakesOneOutputPerRow) {
     for (const bool cp1251 : {false, true}) {
         const std::string table = header + rows;
         std::string bytes = cp1251 ? orvex::text::toCp1251(orvex::text::fromUtf8(table)) : "\xEF\xBB\xBF" + table;
-        {
-            std::ofstream f(path("clients.csv"), std::ios::binary);
-            f << bytes;
-        }
-        fs::remove_all(path("out"));
-        const CliRun r = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") +
-                             "/{ИНН}.rvx' --jobs 2");
+        const CliRun r = batchOfTable(bytes);
         EXPECT_EQ(r.status, 1) << r.output;
         for (const char* said : {"строка 2: Центральная строка 1 не помещается: нужно 26 мм, есть 25 мм",
                                  "строка 3: ячеек 3, а столбцов 4", "строка 6: ячеек 5, а столбцов 4",
@@ -625,13 +628,7 @@ TEST_F(Cli, BatchTakesTablesAsOfficesWriteThem) {
         return out;
     };
     for (const std::string& bytes : {written(";"), utf16le(written("\t"))}) {
-        {
-            std::ofstream f(path("clients.csv"), std::ios::binary);
-            f << bytes;
-        }
-        fs::remove_all(path("out"));
-        const CliRun r = run("batch 'Печать организации' '" + path("clients.csv") + "' '" + path("out") +
-                             "/{ИНН}.rvx' --jobs 2");
+        const CliRun r = batchOfTable(bytes);
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_TRUE(has(r.output, "clients.csv, строка 7, столбец «название»: перенос строки в тексте по кругу\n"))
             << r.output;

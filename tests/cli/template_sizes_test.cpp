@@ -31,17 +31,10 @@ Extent inkExtentMm(const std::string& pdf) {
     const std::string png = pdf + "-page";
     if (runShell("pdftoppm -png -singlefile -r " + std::to_string(kDpi) + " '" + pdf + "' '" + png + "'").status != 0)
         return {};
-    const orvex::raster::Bitmap mask = orvex::io::testing::readPngMask(png + ".png");
-    int x0 = mask.width(), x1 = -1, y0 = mask.height(), y1 = -1;
-    for (int y = 0; y < mask.height(); ++y)
-        for (int x = 0; x < mask.width(); ++x)
-            if (mask.row8(y)[x] == 0) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
-    if (x1 < 0) return {};
+    const auto ink = orvex::io::testing::inkBox(orvex::io::testing::readPngMask(png + ".png"));
+    if (ink.right < 0) return {};
     const double mmPerPixel = 25.4 / kDpi;
-    return {(x1 - x0 + 1) * mmPerPixel, (y1 - y0 + 1) * mmPerPixel};
+    return {ink.width() * mmPerPixel, ink.height() * mmPerPixel};
 }
 
 struct Case {

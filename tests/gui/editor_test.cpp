@@ -51,6 +51,22 @@ void noDialogExpected(bool& opened) {
     });
 }
 
+// Ctrl+S's command; false when a file dialog came for a name.
+bool savedInPlace(Window& t) {
+    bool dialog = false;
+    noDialogExpected(dialog);
+    t.action("N1")->trigger();
+    QCoreApplication::processEvents();
+    return !dialog;
+}
+
+// "Толщина линии 1" of the design a file holds.
+double borderOnDisk(const QString& path) {
+    io::Document onDisk;
+    io::loadParameters(path.toStdString(), onDisk, {});
+    return onDisk.design.border.borderLine1Thickness;
+}
+
 void answerFileDialog(const QString& file) {
     QTimer::singleShot(0, [file] {
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -211,15 +227,9 @@ private slots:
         QCOMPARE(t.w.state().doc.design.border.borderLine1Thickness, 0.8);
         QCOMPARE(t.w.currentFile(), a);
         QCOMPARE(t.w.windowTitle(), QString("*base.rvx — Orvex 0.82"));
-        bool dialog = false;
-        noDialogExpected(dialog);
-        t.action("N1")->trigger();
-        QCoreApplication::processEvents();
-        QVERIFY(!dialog);
+        QVERIFY(savedInPlace(t));
         QCOMPARE(bytesOf(b), bBefore);
-        io::Document onDisk;
-        io::loadParameters(a.toStdString(), onDisk, {});
-        QCOMPARE(onDisk.design.border.borderLine1Thickness, 0.8);
+        QCOMPARE(borderOnDisk(a), 0.8);
 
         t.action("EditRedo")->trigger();
         QCOMPARE(t.w.currentFile(), b);
@@ -258,15 +268,9 @@ private slots:
         QCOMPARE(t.w.windowTitle(), QString("seal.rvx — Orvex 0.82"));
         t.type("Edit1", "0.8");
         QCOMPARE(t.w.windowTitle(), QString("*seal.rvx — Orvex 0.82"));
-        bool dialog = false;
-        noDialogExpected(dialog);
-        t.action("N1")->trigger();
-        QCoreApplication::processEvents();
-        QVERIFY(!dialog);
+        QVERIFY(savedInPlace(t));
         QCOMPARE(t.w.windowTitle(), QString("seal.rvx — Orvex 0.82"));
-        io::Document onDisk;
-        io::loadParameters(path.toStdString(), onDisk, {});
-        QCOMPARE(onDisk.design.border.borderLine1Thickness, 0.8);
+        QCOMPARE(borderOnDisk(path), 0.8);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
 
         const QString copy = dir.filePath("copy");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,23 @@ inline raster::Bitmap readPngMask(const std::string& path) {
             mask.row8(y)[x] = onWhite < 128 ? 0x00 : 0xFF;
         }
     return mask;
+}
+
+// The pixels an ink mask's ink spans, edges included; right < left when it has none.
+struct InkBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int width() const { return right + 1 - left; }
+    int height() const { return bottom + 1 - top; }
+};
+inline InkBox inkBox(const raster::Bitmap& mask) {
+    InkBox box{mask.width(), mask.height(), -1, -1};
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (mask.row8(y)[x] == 0) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+            }
+    return box;
 }
 
 // rsvg-convert or pdftoppm draw the file at side x side pixels; an empty

@@ -531,16 +531,10 @@ TEST_F(SealExport, SheetPutsTheSealsCentreOnThePlacementPoint) {
               0);
     const raster::Bitmap drawn = readPngMask(file.string() + ".png");
     ASSERT_EQ(drawn.width(), 1000);
-    int left = drawn.width(), right = -1, top = drawn.height(), bottom = -1;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (drawn.row8(y)[x] == 0) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    EXPECT_NEAR((left + right + 1) / 2.0, 300, 2);
-    EXPECT_NEAR((top + bottom + 1) / 2.0, 900, 2);
-    EXPECT_NEAR(right + 1 - left, 380, 6);  // the 19 mm outer line, 38 mm across
+    const InkBox ink = inkBox(drawn);
+    EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, 300, 2);
+    EXPECT_NEAR((ink.top + ink.bottom + 1) / 2.0, 900, 2);
+    EXPECT_NEAR(ink.width(), 380, 6);  // the 19 mm outer line, 38 mm across
 }
 
 }  // namespace
