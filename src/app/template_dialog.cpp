@@ -138,6 +138,14 @@ void TemplateDialog::showFields() {
         fields_.emplace_back(name, edit);
     }
     hint_->setText(names.empty() ? "У шаблона нет полей" : "Перевод строки в значении: \\n");
+    // Tab goes from field to field and on to the size (the fields are made
+    // after it, so they would come last).
+    QWidget* before = gallery_;
+    for (const auto& [name, edit] : fields_) {
+        QWidget::setTabOrder(before, edit);
+        before = edit;
+    }
+    QWidget::setTabOrder(before, sizeBox_);
     // Typing starts in the first field, unless the arrows are walking the gallery.
     if (!fields_.empty() && !gallery_->hasFocus()) fields_.front().second->setFocus();
 

@@ -110,6 +110,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto* gallery = d.findChild<QListWidget*>("TemplateGallery");
         QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        // Tab walks the fields and then the size.
+        QVERIFY(d.choose("Копия верна"));
+        QCoreApplication::processEvents();  // the new fields shown
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Field:Должность"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Field:ФИО"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(d.findChild<QComboBox*>("TemplateSize")->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget()->objectName() == "TemplateSize");
         gallery->setFocus();
         gallery->setCurrentRow(0);
         for (int step = 1; step <= 3; ++step) {
