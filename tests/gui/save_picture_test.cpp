@@ -225,6 +225,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(w.saveParameters(dir.filePath("other.rvx")));
         int shown = 0;
+        orvex::app::PlateRequest second;  // what the dialog shows the second time
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -234,13 +235,10 @@ private slots:
                     d->findChild<QDoubleSpinBox*>("PlateWidth")->setValue(150);
                     d->addFile(dir.filePath("other.rvx"));
                     d->findChild<QSpinBox*>("PlateFileCopies")->setValue(2);
-                    d->reject();
                 } else {
-                    QCOMPARE(d->request().plate.widthMm, 150.0);
-                    QCOMPARE(int(d->request().files.size()), 1);
-                    QCOMPARE(d->request().files[0].copies, 2);
-                    d->reject();
+                    second = d->request();
                 }
+                d->reject();
             }
         });
         poll.start(20);
@@ -248,6 +246,9 @@ private slots:
         QVERIFY(!w.askMakePlate());  // no "Нет рисунка печати!": the dialog comes
         QVERIFY(!w.askMakePlate());
         QCOMPARE(shown, 2);
+        QCOMPARE(second.plate.widthMm, 150.0);
+        QCOMPARE(int(second.files.size()), 1);
+        QCOMPARE(second.files[0].copies, 2);
         orvex::app::PlateRequest r;
         r.ownCopies = 2;
         QVERIFY(w.makePlate(dir.filePath("plate.dxf"), r));
